@@ -799,6 +799,13 @@ bool TakePlanMessage(MSG& message) {
   return IsDialogMessageW(state->window, &message) != FALSE;
 }
 
+void OpenHandedPlanFile(const std::wstring& path) {
+  if (state == nullptr) return;
+  ShowWindow(state->window, SW_SHOW);
+  SetForegroundWindow(state->window);
+  OpenPlanFile(path);
+}
+
 void AddCalculatorTicketToPlan() {
   if (state == nullptr) return;
   ShowPlanQuietly();

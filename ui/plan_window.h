@@ -62,5 +62,12 @@ bool TakePlanMessage(MSG& message);
  */
 void AddCalculatorTicketToPlan();
 
+/*
+ * A plan file handed over by another start of the program: the plan
+ * window is shown and brought to the front, and the file is opened as Open
+ * opens it.
+ */
+void OpenHandedPlanFile(const std::wstring& path);
+
 
 }  // namespace tallyhorn
