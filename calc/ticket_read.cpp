@@ -296,11 +296,7 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
       ++good;
       if (!firstGood) firstGood = reading;
     } else if (stray.empty()) {
-      // The reason as a clause after "Line N is not a ticket: "; every
-      // reason starts with an ASCII word.
-      std::string reason = reading.error;
-      if (!reason.empty()) reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
-      stray = "Line " + std::to_string(number) + " is not a ticket: " + reason;
+      stray = NotATicketSentence(number, reading.error);
     }
     if (!first) first = std::move(reading);
   });
@@ -310,6 +306,18 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
   }
   if (good == 1 && !stray.empty()) return Failure(std::move(stray));
   return good == 1 ? *firstGood : *first;
+}
+
+std::string NotATicketSentence(std::size_t line, std::string_view reason) {
+  std::string sentence = "Line " + std::to_string(line) + " is not a ticket: ";
+  const std::size_t start = sentence.size();
+  sentence += reason;
+  // Every reason starts with an ASCII word, which becomes a clause here.
+  if (sentence.size() > start) {
+    sentence[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[start])));
+  }
+  if (!sentence.ends_with('.')) sentence += '.';
+  return sentence;
 }
 
 std::optional<UnitCents> ReadUnitPrice(std::string_view text) {
@@ -409,6 +417,12 @@ bool IsSkippedLine(std::string_view line) {
   const std::string plain = WithPlainBlanks(line);
   const std::string_view text = Trim(plain);
   return text.empty() || text.front() == '#' || text.starts_with("Bets:") || text.starts_with("Tickets:");
+}
+
+bool IsNoteLine(std::string_view line) {
+  const std::string plain = WithPlainBlanks(line);
+  const std::string_view text = Trim(plain);
+  return !text.empty() && text.front() == '#';
 }
 
 bool IsBlankCodePoint(char32_t c) {

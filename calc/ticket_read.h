@@ -80,6 +80,15 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
  */
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule);
 
+/*
+ * The sentence naming a line of text that is not a ticket, with the
+ * reader's reason as a clause after the colon: its first letter in lower
+ * case and one full stop at the end, whether the reason brought its own or
+ * not. "Line 2 is not a ticket: in Race B, there is no horse 21; a race has
+ * at most 20 horses."
+ */
+std::string NotATicketSentence(std::size_t line, std::string_view reason);
+
 // The price of a text that is a price and nothing else ("$0.50", blanks
 // around allowed), read as a ticket's unit is; nothing for any other text.
 std::optional<UnitCents> ReadUnitPrice(std::string_view text);
@@ -88,6 +97,10 @@ std::optional<UnitCents> ReadUnitPrice(std::string_view text);
 // "Bets:" line that comes along when the whole ticket box is copied, and the
 // "Tickets:" summary line tallyhorn-cli writes, so its output reads back.
 bool IsSkippedLine(std::string_view line);
+
+// A line starting with "#" after any blanks: a note of the player's, which a
+// plan keeps among its tickets. Every note is also a skipped line.
+bool IsNoteLine(std::string_view line);
 
 // Code points read as blanks besides the ASCII ones: the no-break spaces
 // (U+00A0, U+2007, U+202F), the other Unicode spaces (U+2000 to U+200A,

@@ -418,5 +418,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault::kNoUnitPrice}),
     [](const testing::TestParamInfo<OneTicketCase>& test) { return test.param.name; });
 
+// The reason becomes a clause of the sentence: its first letter in lower
+// case, and one full stop at the end whether it brought one or not (a
+// reason may end in a quoted example, whose own full stop is the last).
+TEST(NotATicketSentence, EndsInOneFullStop) {
+  EXPECT_EQ(NotATicketSentence(2, "In the 3rd row, there is no horse 21; a race has at most 20 horses."),
+            "Line 2 is not a ticket: in the 3rd row, there is no horse 21; a race has at most 20 horses.");
+  EXPECT_EQ(NotATicketSentence(7, "There is no \":\" after the bet type"),
+            "Line 7 is not a ticket: there is no \":\" after the bet type.");
+  EXPECT_EQ(NotATicketSentence(3, "There is no unit price, as in \"$1 Trifecta: 1,2 / 5 / 3,4\"."),
+            "Line 3 is not a ticket: there is no unit price, as in \"$1 Trifecta: 1,2 / 5 / 3,4\".");
+}
+
 }  // namespace
 }  // namespace tallyhorn
