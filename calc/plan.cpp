@@ -12,10 +12,24 @@ bool SameBet(const Ticket& a, const Ticket& b) {
   return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows;
 }
 
+bool SameRow(const PlanRow& a, const PlanRow& b) {
+  if (a.IsNote() || b.IsNote()) return a.note == b.note;
+  return SameBet(a.ticket, b.ticket);
+}
+
+std::vector<Ticket> TicketsOf(std::span<const PlanRow> rows) {
+  std::vector<Ticket> tickets;
+  tickets.reserve(rows.size());
+  for (const PlanRow& row : rows) {
+    if (!row.IsNote()) tickets.push_back(row.ticket);
+  }
+  return tickets;
+}
+
 namespace {
 
-bool SameBets(const std::vector<Ticket>& a, const std::vector<Ticket>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameBet);
+bool SameRows(const std::vector<PlanRow>& a, const std::vector<PlanRow>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRow);
 }
 
 // The tickets' count as the window counts it, never negative.
@@ -40,13 +54,14 @@ std::string Bets(const WideNumber& bets) {
 
 Plan::Plan(std::size_t historyDepth) : depth_(historyDepth) {}
 
-void Plan::Splice(std::size_t index, const std::vector<Ticket>& out, const std::vector<Ticket>& in) {
-  const auto at = tickets_.begin() + static_cast<std::ptrdiff_t>(index);
-  tickets_.erase(at, at + static_cast<std::ptrdiff_t>(out.size()));
-  tickets_.insert(tickets_.begin() + static_cast<std::ptrdiff_t>(index), in.begin(), in.end());
+void Plan::Splice(std::size_t index, const std::vector<PlanRow>& out, const std::vector<PlanRow>& in) {
+  const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(index);
+  rows_.erase(at, at + static_cast<std::ptrdiff_t>(out.size()));
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), in.begin(), in.end());
+  tickets_ = TicketsOf(rows_);
 }
 
-std::size_t Plan::Change(std::size_t index, std::vector<Ticket> before, std::vector<Ticket> after,
+std::size_t Plan::Change(std::size_t index, std::vector<PlanRow> before, std::vector<PlanRow> after,
                          std::size_t select) {
   Step step;
   step.index = index;
@@ -63,40 +78,40 @@ std::size_t Plan::Change(std::size_t index, std::vector<Ticket> before, std::vec
 }
 
 std::size_t Plan::Add(const Ticket& ticket) {
-  const std::size_t row = tickets_.size();
+  const std::size_t row = rows_.size();
   return Change(row, {}, {ticket}, row);
 }
 
 std::optional<std::size_t> Plan::Replace(std::size_t row, const Ticket& ticket) {
-  if (row >= tickets_.size() || SameBet(tickets_[row], ticket)) return std::nullopt;
-  return Change(row, {tickets_[row]}, {ticket}, row);
+  if (row >= rows_.size() || SameRow(rows_[row], ticket)) return std::nullopt;
+  return Change(row, {rows_[row]}, {ticket}, row);
 }
 
 std::optional<std::size_t> Plan::Remove(std::size_t row) {
-  if (row >= tickets_.size()) return std::nullopt;
+  if (row >= rows_.size()) return std::nullopt;
   // The row that takes its place is selected, or the new last one.
-  const std::size_t select = row + 1 < tickets_.size() ? row : (row == 0 ? 0 : row - 1);
-  return Change(row, {tickets_[row]}, {}, select);
+  const std::size_t select = row + 1 < rows_.size() ? row : (row == 0 ? 0 : row - 1);
+  return Change(row, {rows_[row]}, {}, select);
 }
 
 std::optional<std::size_t> Plan::MoveUp(std::size_t row) {
-  if (row == 0 || row >= tickets_.size()) return std::nullopt;
-  return Change(row - 1, {tickets_[row - 1], tickets_[row]}, {tickets_[row], tickets_[row - 1]}, row - 1);
+  if (row == 0 || row >= rows_.size()) return std::nullopt;
+  return Change(row - 1, {rows_[row - 1], rows_[row]}, {rows_[row], rows_[row - 1]}, row - 1);
 }
 
 std::optional<std::size_t> Plan::MoveDown(std::size_t row) {
-  if (row + 1 >= tickets_.size()) return std::nullopt;
-  return Change(row, {tickets_[row], tickets_[row + 1]}, {tickets_[row + 1], tickets_[row]}, row + 1);
+  if (row + 1 >= rows_.size()) return std::nullopt;
+  return Change(row, {rows_[row], rows_[row + 1]}, {rows_[row + 1], rows_[row]}, row + 1);
 }
 
 std::optional<std::size_t> Plan::Clear() {
-  if (tickets_.empty()) return std::nullopt;
-  return Change(0, tickets_, {}, 0);
+  if (rows_.empty()) return std::nullopt;
+  return Change(0, rows_, {}, 0);
 }
 
-std::optional<std::size_t> Plan::Open(std::vector<Ticket> tickets) {
-  if (SameBets(tickets, tickets_)) return std::nullopt;
-  return Change(0, tickets_, std::move(tickets), 0);
+std::optional<std::size_t> Plan::Open(std::vector<PlanRow> rows) {
+  if (SameRows(rows, rows_)) return std::nullopt;
+  return Change(0, rows_, std::move(rows), 0);
 }
 
 template <typename From, typename To>
@@ -115,8 +130,9 @@ std::optional<std::size_t> Plan::Undo() { return Replay(undo_, redo_, false); }
 
 std::optional<std::size_t> Plan::Redo() { return Replay(redo_, undo_, true); }
 
-void Plan::Reset(std::vector<Ticket> tickets) {
-  tickets_ = std::move(tickets);
+void Plan::Reset(std::vector<PlanRow> rows) {
+  rows_ = std::move(rows);
+  tickets_ = TicketsOf(rows_);
   undo_.clear();
   redo_.clear();
   state_ = ++lastState_;

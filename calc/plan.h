@@ -13,42 +13,44 @@
 
 #include "calc/distinct.h"
 #include "calc/figures.h"
+#include "calc/plan_row.h"
 #include "calc/ticket_read.h"
 
 namespace tallyhorn {
 
-// Whether two tickets are the same bet: bet type, unit price and horses.
-// The fields the rows were read against play no part.
-bool SameBet(const Ticket& a, const Ticket& b);
-
 /*
- * The tickets of a plan and the steps that made them. Every change is one
- * step, and every step is the same splice: the rows from `index` on that
- * held `before` now hold `after` (adding puts one ticket in, removing takes
- * one out, a move swaps two, New and Open swap the whole list). Undo splices
- * the other way. The history keeps the latest `historyDepth` steps; a new
- * change drops the steps that could have been redone. A change that leaves
- * the tickets as they were takes no step.
+ * The rows of a plan (its tickets, and the notes among them) and the steps
+ * that made them. Every change is one step, and every step is the same
+ * splice: the rows from `index` on that held `before` now hold `after`
+ * (adding puts one ticket in, removing takes one row out, a move swaps two,
+ * New and Open swap the whole list). Undo splices the other way. The history
+ * keeps the latest `historyDepth` steps; a new change drops the steps that
+ * could have been redone. A change that leaves the rows as they were takes
+ * no step.
  */
 class Plan {
  public:
   explicit Plan(std::size_t historyDepth);
 
+  // Every row, notes included, in order.
+  const std::vector<PlanRow>& Rows() const { return rows_; }
+  // The tickets alone, in order: what is bet, counted and copied.
   const std::vector<Ticket>& Tickets() const { return tickets_; }
-  std::size_t Size() const { return tickets_.size(); }
-  bool Empty() const { return tickets_.empty(); }
+  std::size_t Size() const { return rows_.size(); }
+  bool Empty() const { return rows_.empty(); }
 
   // Each change returns the row to select afterwards, or nothing when it
-  // changed nothing (a row past the end, a move past either end, a ticket
-  // replaced by the same bet, New on an empty plan).
+  // changed nothing (a row past the end, a move past either end, a row
+  // replaced by the same bet, New on an empty plan). Replace puts a ticket
+  // in the place of a ticket or a note.
   std::size_t Add(const Ticket& ticket);
   std::optional<std::size_t> Replace(std::size_t row, const Ticket& ticket);
   std::optional<std::size_t> Remove(std::size_t row);
   std::optional<std::size_t> MoveUp(std::size_t row);
   std::optional<std::size_t> MoveDown(std::size_t row);
   std::optional<std::size_t> Clear();
-  // The plan becomes these tickets (a file opened), as one step.
-  std::optional<std::size_t> Open(std::vector<Ticket> tickets);
+  // The plan becomes these rows (a file opened), as one step.
+  std::optional<std::size_t> Open(std::vector<PlanRow> rows);
 
   // Undo and redo one step; the row the step changed, or nothing when
   // there is no step to take.
@@ -57,13 +59,13 @@ class Plan {
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
 
-  // The plan becomes these tickets with its history started afresh (the
+  // The plan becomes these rows with its history started afresh (the
   // plan a start-up brings back).
-  void Reset(std::vector<Ticket> tickets);
+  void Reset(std::vector<PlanRow> rows);
 
   /*
-   * A number for the tickets as they stand: each change gives a new one,
-   * and undo and redo give back the number the tickets had then. A window
+   * A number for the rows as they stand: each change gives a new one,
+   * and undo and redo give back the number the rows had then. A window
    * compares it with the number at the last save to know whether the plan
    * has changes not saved.
    */
@@ -72,23 +74,24 @@ class Plan {
  private:
   struct Step {
     std::size_t index = 0;
-    std::vector<Ticket> before;
-    std::vector<Ticket> after;
+    std::vector<PlanRow> before;
+    std::vector<PlanRow> after;
     std::uint64_t stateBefore = 0;
     std::uint64_t stateAfter = 0;
   };
 
   // Applies a new step and records it; returns `select`.
-  std::size_t Change(std::size_t index, std::vector<Ticket> before, std::vector<Ticket> after, std::size_t select);
+  std::size_t Change(std::size_t index, std::vector<PlanRow> before, std::vector<PlanRow> after, std::size_t select);
   // Moves the newest step of `from` to `to`, putting the tickets as the
   // step left them (forward, redo) or found them (undo); returns its row.
   template <typename From, typename To>
   std::optional<std::size_t> Replay(From& from, To& to, bool forward);
-  // Rows [index, index + out.size()) become `in`.
-  void Splice(std::size_t index, const std::vector<Ticket>& out, const std::vector<Ticket>& in);
+  // Rows [index, index + out.size()) become `in`; the tickets follow.
+  void Splice(std::size_t index, const std::vector<PlanRow>& out, const std::vector<PlanRow>& in);
 
   std::size_t depth_;
-  std::vector<Ticket> tickets_;
+  std::vector<PlanRow> rows_;
+  std::vector<Ticket> tickets_;  // the tickets of rows_, kept with every splice
   std::deque<Step> undo_;   // newest last
   std::vector<Step> redo_;  // the next to redo last
   std::uint64_t state_ = 0;

@@ -1,5 +1,6 @@
 #include "calc/plan_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "calc/summary.h"
@@ -17,10 +18,14 @@ PlanFileReading ReadPlanFile(std::string bytes) {
   FieldSizes fields{};
   fields.fill(kDefaultFieldSize);
   ForEachLine(decoded.text, [&](std::size_t number, std::string_view line) {
+    if (IsNoteLine(line)) {
+      reading.rows.push_back(PlanRow::Note(std::string(line)));
+      return;
+    }
     if (IsSkippedLine(line)) return;
     TicketReading read = ReadTicket(line, fields, FieldRule::kGrow);
     if (read.ticket) {
-      reading.tickets.push_back(*read.ticket);
+      reading.rows.emplace_back(*read.ticket);
     } else {
       reading.faults.push_back(PlanLineFault{number, std::move(read.error)});
     }
@@ -28,9 +33,23 @@ PlanFileReading ReadPlanFile(std::string bytes) {
   return reading;
 }
 
+bool PlanFileReading::HasTicket() const {
+  return std::any_of(rows.begin(), rows.end(), [](const PlanRow& row) { return !row.IsNote(); });
+}
+
 std::string PlanFileText(std::span<const Ticket> tickets) {
+  const std::vector<PlanRow> rows(tickets.begin(), tickets.end());
+  return PlanFileText(rows);
+}
+
+std::string PlanFileText(std::span<const PlanRow> rows) {
   std::string text;
-  for (const Ticket& ticket : tickets) {
+  for (const PlanRow& row : rows) {
+    if (row.IsNote()) {
+      text.append(row.note).append("\r\n");
+      continue;
+    }
+    const Ticket& ticket = row.ticket;
     const std::string lines = PrintedLines(ticket);
     bool emptyRow = false;
     for (Row r = 0; r < RowCountOf(ticket.betType); ++r) emptyRow = emptyRow || ticket.rows[static_cast<std::size_t>(r)] == 0;
@@ -48,7 +67,7 @@ std::string PlanFaultMessage(const PlanFileReading& reading) {
   std::string message;
   for (std::size_t i = 0; i < reading.faults.size() && i < kNamedFaultLimit; ++i) {
     if (!message.empty()) message += '\n';
-    message += "Line " + std::to_string(reading.faults[i].line) + " is not a ticket: " + reading.faults[i].error + ".";
+    message += NotATicketSentence(reading.faults[i].line, reading.faults[i].error);
   }
   if (reading.faults.size() > kNamedFaultLimit) {
     const std::size_t more = reading.faults.size() - kNamedFaultLimit;

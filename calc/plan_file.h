@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/plan_row.h"
 #include "calc/ticket_read.h"
 
 namespace tallyhorn {
@@ -19,31 +20,37 @@ struct PlanLineFault {
   std::string error;
 };
 
-// What a plan file holds: the tickets of its good lines, in file order, and
-// a fault for each bad line. A UTF-32 file is refused whole (utf32 set, no
-// tickets, no faults).
+// What a plan file holds: a row for each good line and each note, in file
+// order, and a fault for each bad line. A UTF-32 file is refused whole
+// (utf32 set, no rows, no faults).
 struct PlanFileReading {
-  std::vector<Ticket> tickets;
+  std::vector<PlanRow> rows;
   std::vector<PlanLineFault> faults;
   bool utf32 = false;
+
+  // Whether any row is a ticket: a file of notes alone holds no plan.
+  bool HasTicket() const;
 };
 
 /*
  * Reads a plan file's bytes: UTF-8 or UTF-16 (DecodeText), then every line
- * that holds a ticket (not IsSkippedLine: blank lines, "#" comments, copied
- * "Bets:" and summary lines) read as the window reads a pasted ticket, every
- * row's field from 12 growing to its highest horse. Pure.
+ * in turn. A "#" line is a note, kept as written; blank lines and the
+ * "Bets:" and summary lines a copy brings along are skipped; every other
+ * line is read as the window reads a pasted ticket, every row's field from
+ * 12 growing to its highest horse. Pure.
  */
 PlanFileReading ReadPlanFile(std::string bytes);
 
 /*
- * The file for the tickets: one line each, the first line of the ticket box
- * (PrintedLines), ended by "\r\n" so Notepad shows it as lines; UTF-8 without
- * a byte-order mark. ReadPlanFile reads it back to the same bet types, unit
- * prices and horses, and so to the same figures. A ticket with a row of no
- * horse, which the notation cannot write, becomes a "#" comment line
- * showing it: it covers nothing and is not read back.
+ * The file for the rows: one line each, a note as it was written and a
+ * ticket as the first line of the ticket box (PrintedLines), ended by
+ * "\r\n" so Notepad shows it as lines; UTF-8 without a byte-order mark.
+ * ReadPlanFile reads it back to the same notes, bet types, unit prices and
+ * horses, and so to the same figures. A ticket with a row of no horse,
+ * which the notation cannot write, becomes a "#" line showing it: it
+ * covers nothing, and reads back as a note.
  */
+std::string PlanFileText(std::span<const PlanRow> rows);
 std::string PlanFileText(std::span<const Ticket> tickets);
 
 // At most this many bad lines are named one by one in a message.
@@ -51,9 +58,10 @@ inline constexpr std::size_t kNamedFaultLimit = 10;
 
 /*
  * What the player is told about a reading's bad lines: a sentence for each
- * of the first ten, "Line 3 is not a ticket: row 2: ...", then "... and 4
- * more lines are not tickets."; for a UTF-32 file, that it is not read; ""
- * when nothing went wrong. Sentences are joined by "\n".
+ * of the first ten (NotATicketSentence: "Line 3 is not a ticket: in Race B,
+ * ..."), then "... and 4 more lines are not tickets."; for a UTF-32 file,
+ * that it is not read; "" when nothing went wrong. Sentences are joined by
+ * "\n".
  */
 std::string PlanFaultMessage(const PlanFileReading& reading);
 

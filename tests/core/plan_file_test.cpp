@@ -32,10 +32,6 @@ Ticket RandomTicket(std::mt19937& random) {
   return ticket;
 }
 
-// Whether two tickets are the same bet: the field sizes may differ, as a
-// file keeps no fields (they grow from 12 to the horses listed).
-bool SameBet(const Ticket& a, const Ticket& b) { return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows; }
-
 TEST(PlanFile, ReadsBackWhatItWrites) {
   std::mt19937 random(11);
   std::vector<Ticket> tickets;
@@ -55,13 +51,16 @@ TEST(PlanFile, ReadsBackWhatItWrites) {
   const std::string file = PlanFileText(tickets);
   const PlanFileReading reading = ReadPlanFile(file);
   EXPECT_EQ(PlanFaultMessage(reading), "");
-  ASSERT_EQ(reading.tickets.size(), tickets.size());
+  // The field sizes may differ, as a file keeps no fields (they grow from
+  // 12 to the horses listed): SameBet leaves them out.
+  const std::vector<Ticket> read = TicketsOf(reading.rows);
+  ASSERT_EQ(read.size(), tickets.size());
   for (std::size_t i = 0; i < tickets.size(); ++i) {
-    EXPECT_TRUE(SameBet(reading.tickets[i], tickets[i])) << "ticket " << i << ": " << PrintedLines(tickets[i]);
+    EXPECT_TRUE(SameBet(read[i], tickets[i])) << "ticket " << i << ": " << PrintedLines(tickets[i]);
   }
   // Written again it is the same file, and it prices the same.
-  EXPECT_EQ(PlanFileText(reading.tickets), file);
-  EXPECT_EQ(TicketSetText(reading.tickets), TicketSetText(tickets));
+  EXPECT_EQ(PlanFileText(reading.rows), file);
+  EXPECT_EQ(TicketSetText(read), TicketSetText(tickets));
 }
 
 TEST(PlanFile, WritesOneTicketBoxLineEachWithWindowsLineEnds) {
@@ -77,8 +76,24 @@ TEST(PlanFile, WritesOneTicketBoxLineEachWithWindowsLineEnds) {
   EXPECT_EQ(PlanFileText(std::vector<Ticket>{}), "");
 }
 
+// The player's "#" lines are the plan's notes: read where they stand among
+// the tickets and written back there as they were, leading blanks and all.
+TEST(PlanFile, KeepsNotesWhereTheyStand) {
+  const std::string file =
+      "# Saturday, race 5 on\r\n$1 Exacta: 1 / 2\r\n   # backup if 5 scratches\r\n$2 Pick-3: 1 / 2 / 3\r\n#\r\n";
+  const PlanFileReading reading = ReadPlanFile(file);
+  ASSERT_EQ(reading.rows.size(), 5u);
+  EXPECT_TRUE(reading.HasTicket());
+  EXPECT_EQ(reading.rows[2].note, "   # backup if 5 scratches");
+  EXPECT_EQ(TicketsOf(reading.rows).size(), 2u);
+  EXPECT_EQ(PlanFileText(reading.rows), file);
+  // Notes alone are no plan.
+  EXPECT_FALSE(ReadPlanFile("# my notes\r\n\r\n").HasTicket());
+}
+
 // A row with no horse cannot be written in the notation; the ticket covers
-// nothing, and stays visible as a comment rather than a line that fails.
+// nothing, and stays visible as a comment (a note) rather than a line that
+// fails.
 TEST(PlanFile, KeepsATicketWithAnEmptyRowAsAComment) {
   Ticket ticket;
   ticket.betType = kPick3;
@@ -88,7 +103,9 @@ TEST(PlanFile, KeepsATicketWithAnEmptyRowAsAComment) {
   const std::string file = PlanFileText(std::vector<Ticket>{ticket});
   EXPECT_EQ(file.substr(0, 1), "#");
   const PlanFileReading reading = ReadPlanFile(file);
-  EXPECT_TRUE(reading.tickets.empty());
+  EXPECT_FALSE(reading.HasTicket());
+  ASSERT_EQ(reading.rows.size(), 1u);
+  EXPECT_TRUE(reading.rows[0].IsNote());
   EXPECT_TRUE(reading.faults.empty());
 }
 
@@ -105,7 +122,7 @@ std::string Utf16(std::string_view ascii, bool bigEndian) {
 struct ReadCase {
   std::string name;
   std::string bytes;
-  std::vector<std::string> tickets;   // each read ticket as the plan writes it again
+  std::vector<std::string> rows;      // each row read (tickets and notes) as the plan writes it again
   std::vector<std::size_t> badLines;  // the numbers of the lines that are not tickets
 };
 
@@ -118,11 +135,11 @@ TEST_P(PlanFileRead, ReadsTheTicketLinesAndNamesTheBadOnes) {
   const PlanFileReading reading = ReadPlanFile(c.bytes);
   EXPECT_FALSE(reading.utf32);
   std::vector<std::string> written;
-  for (const Ticket& ticket : reading.tickets) {
-    const std::string line = PlanFileText(std::vector<Ticket>{ticket});
+  for (const PlanRow& row : reading.rows) {
+    const std::string line = PlanFileText(std::vector<PlanRow>{row});
     written.push_back(line.substr(0, line.size() - 2));
   }
-  EXPECT_EQ(written, c.tickets);
+  EXPECT_EQ(written, c.rows);
   std::vector<std::size_t> badLines;
   for (const PlanLineFault& fault : reading.faults) {
     badLines.push_back(fault.line);
@@ -139,12 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Empty", "", {}, {}},
         ReadCase{"LineEndsOfEveryKind", "$1 Exacta: 1 / 2\n$2 Exacta: 2 / 1\r\n$3 Exacta: 3 / 1\r$5 Exacta: 4 / 1",
                  {"$1 Exacta: 1 / 2", "$2 Exacta: 2 / 1", "$3 Exacta: 3 / 1", "$5 Exacta: 4 / 1"}, {}},
-        // Blank lines, comments, a copied ticket box's "Bets:" line and
-        // tallyhorn-cli's summary line are skipped, and count as lines.
+        // Blank lines, a copied ticket box's "Bets:" line and tallyhorn-cli's
+        // summary line are skipped, and count as lines; a comment is a note.
         ReadCase{"SkippedLines",
                  "# Saturday\r\n\r\n" + kCopiedBox + "   \r\n$0.50 pick-3: all / 1-3 / 14\r\n"
                  "Tickets: 2  Bets: 40  Distinct: 40  Total: $22\r\n",
-                 {"$1 Trifecta: 1,2 / 5 / 3,4", "$0.50 Pick-3: 1,2,3,4,5,6,7,8,9,10,11,12 / 1,2,3 / 14"}, {}},
+                 {"# Saturday", "$1 Trifecta: 1,2 / 5 / 3,4", "$0.50 Pick-3: 1,2,3,4,5,6,7,8,9,10,11,12 / 1,2,3 / 14"},
+                 {}},
         // Rows grow from 12 to the highest horse listed; in one race the
         // field is one, so ALL takes it from every row.
         ReadCase{"FieldsGrowFromTwelve", "$1 Pick-3: ALL / 15 / 1\n$1 Exacta: ALL / 14\n",
@@ -153,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "$1 Exacta: 1 / 2\r\nExacta 1 / 2\r\n\r\n$1 Exacta: 1 / 21\r\n$1 Exacta: 1\r\n$1 Exacta: 3 / 4\r\n",
                  {"$1 Exacta: 1 / 2", "$1 Exacta: 3 / 4"}, {2, 4, 5}},
         ReadCase{"Utf16LittleEndian", Utf16("$1 Exacta: 1 / 2\r\n# note\r\n$2 Pick-3: 1 / 2 / 3\r\n", false),
-                 {"$1 Exacta: 1 / 2", "$2 Pick-3: 1 / 2 / 3"}, {}},
+                 {"$1 Exacta: 1 / 2", "# note", "$2 Pick-3: 1 / 2 / 3"}, {}},
         ReadCase{"Utf16BigEndian", Utf16("$1 Exacta: 1 / 2\r\nnonsense\r\n", true), {"$1 Exacta: 1 / 2"}, {2}},
         ReadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF$1 Exacta: 1 / 2\r\n", {"$1 Exacta: 1 / 2"}, {}}),
     [](const testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
@@ -161,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanFile, RefusesUtf32) {
   const PlanFileReading reading = ReadPlanFile(std::string("\xFF\xFE\0\0$\0\0\0", 8));
   EXPECT_TRUE(reading.utf32);
-  EXPECT_TRUE(reading.tickets.empty());
+  EXPECT_TRUE(reading.rows.empty());
   EXPECT_NE(PlanFaultMessage(reading).find("UTF-32"), std::string::npos);
 }
 
@@ -177,7 +195,9 @@ TEST(PlanFile, NamesTheFirstTenBadLinesAndCountsTheRest) {
 
   const PlanFileReading one = ReadPlanFile(WithBadLines(1));
   ASSERT_EQ(one.faults.size(), 1u);
-  EXPECT_EQ(PlanFaultMessage(one), "Line 2 is not a ticket: " + one.faults[0].error + ".");
+  // The reason as a clause: in lower case, with one full stop.
+  EXPECT_EQ(PlanFaultMessage(one),
+            "Line 2 is not a ticket: in the 2nd row, there is no horse 99; a race has at most 20 horses.");
 
   const std::string ten = PlanFaultMessage(ReadPlanFile(WithBadLines(10)));
   EXPECT_NE(ten.find("Line 11 is not a ticket"), std::string::npos) << ten;
