@@ -1,6 +1,8 @@
 #include "ui/autosave.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "calc/plan_file.h"
 #include "ui/file_io.h"
@@ -9,15 +11,20 @@
 namespace tallyhorn {
 namespace {
 
+// The local date and time as "20261211-031500", to the second.
+std::wstring TimeStamp(const SYSTEMTIME& time) {
+  wchar_t stamp[32];
+  std::swprintf(stamp, sizeof stamp / sizeof stamp[0], L"%04u%02u%02u-%02u%02u%02u", time.wYear, time.wMonth,
+                time.wDay, time.wHour, time.wMinute, time.wSecond);
+  return stamp;
+}
+
 // "plan.damaged-20261211-031500.txt" beside the plan file, with "-2", "-3"
 // ... after the time when that name is taken.
 std::wstring DamagedName(const std::wstring& folder, int attempt) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  wchar_t stamp[32];
-  std::swprintf(stamp, sizeof stamp / sizeof stamp[0], L"%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay,
-                now.wHour, now.wMinute, now.wSecond);
-  std::wstring name = folder + L"\\plan.damaged-" + stamp;
+  std::wstring name = folder + L"\\plan.damaged-" + TimeStamp(now);
   if (attempt > 1) name += L"-" + std::to_wstring(attempt);
   return name + L".txt";
 }
@@ -70,13 +77,13 @@ AutosaveLoad LoadAutosave() {
   } else {
     reading = ReadPlanFile(*read.bytes);
     if (reading.faults.empty() && !reading.utf32) {
-      load.tickets = std::move(reading.tickets);
+      load.rows = std::move(reading.rows);
       return load;
     }
     problem = "The saved plan " + Utf8Of(path) + " is damaged";
     problem += reading.utf32 ? " (it is UTF-32 text, which is not read)."
                              : ": " + Count(reading.faults.size(), "line is not a ticket", "lines are not tickets") + ".";
-    load.tickets = std::move(reading.tickets);
+    load.rows = std::move(reading.rows);
   }
 
   const std::wstring aside = KeepAside(path, read.bytes ? &*read.bytes : nullptr);
@@ -86,21 +93,63 @@ AutosaveLoad LoadAutosave() {
   } else {
     message += " The file could not be kept under another name, and the next save replaces it.";
   }
-  message += " " + Count(load.tickets.size(), "good ticket is", "good tickets are") + " loaded.";
+  const std::size_t good = TicketsOf(load.rows).size();
+  message += " " + Count(good, "good ticket is", "good tickets are") + " loaded.";
   // The good tickets become the saved plan now, so they are there at the
   // next start even when nothing changes in this run.
   if (!aside.empty()) {
-    if (const std::string failed = SaveAutosave(load.tickets); !failed.empty()) message += " " + failed;
+    if (const std::string failed = SaveAutosave(load.rows); !failed.empty()) message += " " + failed;
   }
   if (!reading.faults.empty()) message += "\n" + PlanFaultMessage(reading);
   load.message = std::move(message);
   return load;
 }
 
-std::string SaveAutosave(std::span<const Ticket> tickets) {
+std::string SaveAutosave(std::span<const PlanRow> rows) {
   const std::wstring path = AutosavePath();
   if (path.empty()) return "Could not keep the plan: there is no folder for it (%APPDATA%\\Tallyhorn could not be made).";
-  return WriteFileAtomically(path, PlanFileText(tickets));
+  return WriteFileAtomically(path, PlanFileText(rows));
+}
+
+std::wstring ReplacedPlansFolder() {
+  const std::wstring folder = TallyhornDataFolder();
+  return folder.empty() ? std::wstring() : folder + L"\\Replaced plans";
+}
+
+std::string KeepReplacedPlan(std::span<const PlanRow> rows) {
+  if (rows.empty()) return {};
+  const std::wstring folder = ReplacedPlansFolder();
+  if (folder.empty()) return "There is no folder to keep the replaced plan in.";
+  CreateDirectoryW(folder.c_str(), nullptr);
+
+  // Named by the time to the millisecond; a name already taken (two
+  // replacements within one millisecond) waits for the next one, so the
+  // names still sort in the order the plans were kept.
+  std::wstring path;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    wchar_t milliseconds[8];
+    std::swprintf(milliseconds, sizeof milliseconds / sizeof milliseconds[0], L"-%03u", now.wMilliseconds);
+    path = folder + L"\\plan-" + TimeStamp(now) + milliseconds + L".txt";
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+    Sleep(1);
+  }
+  if (const std::string error = WriteFileAtomically(path, PlanFileText(rows)); !error.empty()) return error;
+
+  // The oldest go once there are more than kReplacedPlansKept.
+  std::vector<std::wstring> kept;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((folder + L"\\plan-*.txt").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) kept.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  std::sort(kept.begin(), kept.end());
+  for (std::size_t i = 0; i + kReplacedPlansKept < kept.size(); ++i) DeleteFileW((folder + L"\\" + kept[i]).c_str());
+  return {};
 }
 
 }  // namespace tallyhorn

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "calc/ticket_read.h"
+#include "calc/plan_row.h"
 
 namespace tallyhorn {
 
 // TallyhornDataFolder() + L"\\plan.txt"; L"" when there is no data folder.
 std::wstring AutosavePath();
 
-// What the last run left: its tickets, and "" or a message for the player.
+// What the last run left: its rows, and "" or a message for the player.
 struct AutosaveLoad {
-  std::vector<Ticket> tickets;
+  std::vector<PlanRow> rows;
   std::string message;
 };
 
@@ -30,6 +30,22 @@ struct AutosaveLoad {
 AutosaveLoad LoadAutosave();
 
 // Saves the plan to AutosavePath() atomically; "" or why it failed.
-std::string SaveAutosave(std::span<const Ticket> tickets);
+std::string SaveAutosave(std::span<const PlanRow> rows);
+
+// The folder replaced plans are kept in: TallyhornDataFolder() +
+// L"\\Replaced plans"; L"" when there is no data folder.
+std::wstring ReplacedPlansFolder();
+
+// How many replaced plans are kept; the oldest beyond it are deleted.
+inline constexpr std::size_t kReplacedPlansKept = 20;
+
+/*
+ * Keeps a plan that New or Open is about to replace, as a plan file of its
+ * own in ReplacedPlansFolder(), named by the local date and time to the
+ * millisecond ("plan-20261212-231500-042.txt"), so the names sort from the
+ * oldest to the newest. Only the newest kReplacedPlansKept are kept. An
+ * empty plan is not kept. Returns "" or why it could not be kept.
+ */
+std::string KeepReplacedPlan(std::span<const PlanRow> rows);
 
 }  // namespace tallyhorn

@@ -21,20 +21,22 @@ TEST(Autosave, NoFileIsAnEmptyPlanAndASavedPlanComesBack) {
   const TempFolder folder;
   EXPECT_EQ(AutosavePath(), folder / L"plan.txt");
   const AutosaveLoad none = LoadAutosave();
-  EXPECT_TRUE(none.tickets.empty());
+  EXPECT_TRUE(none.rows.empty());
   EXPECT_EQ(none.message, "");
 
   std::vector<Ticket> plan = reference::MakeTicketSet(reference::TicketFamily::kBackups, kPick6, 50);
   const std::vector<Ticket> more = reference::MakeTicketSet(reference::TicketFamily::kMiddling, kTrifecta, 50);
   plan.insert(plan.end(), more.begin(), more.end());
   for (std::size_t i = 0; i < plan.size(); ++i) plan[i].unitCents = static_cast<UnitCents>(1 + i * 997 % kHighestUnitCents);
-  ASSERT_EQ(SaveAutosave(plan), "");
+  std::vector<PlanRow> rows(plan.begin(), plan.end());
+  rows.insert(rows.begin() + 3, PlanRow::Note("# backup if 5 scratches"));
+  ASSERT_EQ(SaveAutosave(rows), "");
   const AutosaveLoad back = LoadAutosave();
   EXPECT_EQ(back.message, "");
-  EXPECT_EQ(PlanFileText(back.tickets), PlanFileText(plan));
+  EXPECT_EQ(PlanFileText(back.rows), PlanFileText(rows));
 
   ASSERT_EQ(SaveAutosave({}), "");
-  EXPECT_TRUE(LoadAutosave().tickets.empty());
+  EXPECT_TRUE(LoadAutosave().rows.empty());
 }
 
 struct DamagedCase {
@@ -57,7 +59,7 @@ TEST_P(DamagedAutosave, IsKeptAsideAndItsGoodLinesLoaded) {
   for (int time = 1; time <= 2; ++time) {  // twice, within a second: two files kept aside
     WritePlainly(AutosavePath(), c.bytes);
     const AutosaveLoad load = LoadAutosave();
-    EXPECT_EQ(PlanFileText(load.tickets), good);
+    EXPECT_EQ(PlanFileText(load.rows), good);
     EXPECT_NE(load.message.find(c.said), std::string::npos) << load.message;
 
     const std::vector<std::wstring> kept = folder.Files(L"plan.damaged-*.txt");
@@ -74,7 +76,7 @@ TEST_P(DamagedAutosave, IsKeptAsideAndItsGoodLinesLoaded) {
     EXPECT_EQ(ReadWholeFile(AutosavePath()).bytes, good);
     const AutosaveLoad again = LoadAutosave();
     EXPECT_EQ(again.message, "");
-    EXPECT_EQ(PlanFileText(again.tickets), good);
+    EXPECT_EQ(PlanFileText(again.rows), good);
   }
 }
 
@@ -87,6 +89,41 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"Utf32", std::string("\xFF\xFE\0\0$\0\0\0", 8), {}, "UTF-32"}),
     [](const testing::TestParamInfo<DamagedCase>& test) { return test.param.name; });
 
+// Every plan New or Open replaces is kept as a file of its own, named by
+// the time so the names sort oldest first; the newest twenty stay.
+TEST(ReplacedPlans, TheNewestTwentyAreKept) {
+  const TempFolder folder;
+  const std::wstring replaced = folder / L"Replaced plans";
+  EXPECT_EQ(ReplacedPlansFolder(), replaced);
+  EXPECT_EQ(KeepReplacedPlan({}), "") << "an empty plan is not kept";
+  EXPECT_EQ(GetFileAttributesW(replaced.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  std::vector<std::string> texts;
+  for (std::size_t i = 1; i <= kReplacedPlansKept + 2; ++i) {
+    std::vector<PlanRow> rows{PlanRow::Note("# plan " + std::to_string(i))};
+    Ticket ticket;
+    ticket.betType = kExacta;
+    ticket.unitCents = static_cast<UnitCents>(i);
+    ticket.rows = {0b1, 0b10};
+    rows.emplace_back(ticket);
+    ASSERT_EQ(KeepReplacedPlan(rows), "") << "plan " << i;
+    texts.push_back(PlanFileText(rows));
+  }
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((replaced + L"\\*.txt").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do names.emplace_back(found.cFileName);
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), kReplacedPlansKept);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_TRUE(names[i].starts_with(L"plan-")) << Utf8Of(names[i]);
+    EXPECT_EQ(ReadWholeFile(replaced + L"\\" + names[i]).bytes.value_or(""), texts[i + 2]) << Utf8Of(names[i]);
+  }
+}
+
 TEST(Autosave, KeepsAsideAFileTooLargeToRead) {
   const TempFolder folder;
   const HANDLE file = CreateFileW(AutosavePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -96,7 +133,7 @@ TEST(Autosave, KeepsAsideAFileTooLargeToRead) {
   EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
   CloseHandle(file);
   const AutosaveLoad load = LoadAutosave();
-  EXPECT_TRUE(load.tickets.empty());
+  EXPECT_TRUE(load.rows.empty());
   EXPECT_NE(load.message.find("larger than"), std::string::npos) << load.message;
   EXPECT_NE(load.message.find("kept as"), std::string::npos) << load.message;
   EXPECT_EQ(folder.Files(L"plan.damaged-*.txt").size(), 1u);
