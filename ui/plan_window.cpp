@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <array>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +32,7 @@ namespace {
 constexpr const wchar_t* kClassName = L"TallyhornPlan";
 constexpr const wchar_t* kTitleSuffix = L" - Tallyhorn plan";
 constexpr UINT kCountDoneMessage = WM_APP + 1;
+constexpr UINT kCopyCountDoneMessage = WM_APP + 2;
 constexpr UINT_PTR kPlaceTimer = 1;
 // The saved state no plan ever has: a plan read with bad lines has not
 // been saved anywhere.
@@ -70,6 +71,21 @@ constexpr std::array<ButtonInfo, 10> kButtons{{
     {kPlanCopyId, L"&Copy"},
 }};
 
+// A file the plan is tied to, or none, and the state of the plan
+// (Plan::State) that the file last received.
+struct Tie {
+  std::wstring file;  // L"" for a plan no file holds
+  std::uint64_t savedState = kNeverSaved;
+};
+
+// A Copy asked for while its plan was still being counted: the tickets as
+// they stood, made into the clipboard's text when their count ends.
+struct PendingCopy {
+  std::vector<Ticket> tickets;
+  std::uint64_t generation = 0;
+  bool ownCount = false;  // counted by the copy's own counter (the plan has changed since)
+};
+
 struct PlanWindowState {
   HWND window = nullptr;
   HWND list = nullptr;
@@ -81,14 +97,19 @@ struct PlanWindowState {
   int summaryLines = 1;
 
   Plan plan{kHistoryDepth};
-  std::wstring file;  // the file the plan is tied to, or L""
-  std::uint64_t savedState = 0;
+  // Every tie the plan has had, and the tie of each state of the plan, so
+  // that undo and redo take the file back with the rows: an Open undone is
+  // tied again to the file the plan had before it.
+  std::vector<Tie> ties;
+  std::unordered_map<std::uint64_t, std::size_t> tieOfState;
 
   std::unique_ptr<DistinctCounter> counter;
   std::uint64_t generation = 0;
   std::optional<DistinctByBetType> distinct;  // of the plan as it stands, once counted
-  bool copyWhenCounted = false;
+  std::unique_ptr<DistinctCounter> copyCounter;  // made the first time a pending copy needs it
+  std::optional<PendingCopy> pendingCopy;
   bool autosaveFailed = false;
+  std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for a note
 
   std::wstring itemText;  // the text the list asked for last
 };
@@ -211,11 +232,34 @@ void Layout() {
   MoveWindow(state->summary, margin, summaryTop, width, summaryHeight, TRUE);
 }
 
-bool Unsaved() { return state->plan.State() != state->savedState; }
+// --- the file the plan is tied to ------------------------------------------------
+
+std::size_t CurrentTieIndex() {
+  const auto found = state->tieOfState.find(state->plan.State());
+  return found != state->tieOfState.end() ? found->second : 0;
+}
+
+Tie& CurrentTie() { return state->ties[CurrentTieIndex()]; }
+
+// A new tie, not yet given to any state of the plan.
+std::size_t NewTie(std::wstring file) {
+  state->ties.push_back(Tie{std::move(file), kNeverSaved});
+  return state->ties.size() - 1;
+}
+
+// The plan as it stands now has this tie.
+void TieCurrentState(std::size_t tie) { state->tieOfState[state->plan.State()] = tie; }
+
+bool Unsaved() { return state->plan.State() != CurrentTie().savedState; }
+
+// Whether the plan holds work that no file holds: rows never saved to a
+// file, or changed since the last save.
+bool HoldsUnfiledWork() { return !state->plan.Empty() && (CurrentTie().file.empty() || Unsaved()); }
 
 void ShowTitle() {
+  const Tie& tie = CurrentTie();
   std::wstring title = Unsaved() ? L"*" : L"";
-  title += state->file.empty() ? std::wstring(kPlanTitle) : FileName(state->file) + kTitleSuffix;
+  title += tie.file.empty() ? std::wstring(kPlanTitle) : FileName(tie.file) + kTitleSuffix;
   SetWindowTextW(state->window, title.c_str());
 }
 
@@ -230,18 +274,18 @@ void ShowSummary() {
   }
 }
 
-// The text tallyhorn-cli prints for the plan, with the distinct count the
-// worker has taken.
-std::string CopyText() {
+// The text tallyhorn-cli prints for these tickets, with their distinct
+// count as the worker took it. Notes are no part of it.
+std::string CopyText(const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
   std::string text;
   TicketTotals totals;
-  for (const Ticket& ticket : state->plan.Tickets()) {
+  for (const Ticket& ticket : tickets) {
     text += PrintedLines(ticket);
     totals.Add(ticket);
   }
-  if (state->plan.Size() >= 2) {
+  if (tickets.size() >= 2) {
     CombinationCount distinct = 0;
-    for (const auto& [betType, count] : *state->distinct) distinct += count;
+    for (const auto& [betType, count] : byType) distinct += count;
     text += SummaryLine(totals, distinct);
   }
   return text;
@@ -266,19 +310,51 @@ void PutOnClipboard(const std::wstring& text) {
   CloseClipboard();
 }
 
-void CopyNow() {
-  state->copyWhenCounted = false;
-  PutOnClipboard(Utf16Of(CopyText()));
+void CopyNow(const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
+  PutOnClipboard(Utf16Of(CopyText(tickets, byType)));
+}
+
+/*
+ * The plan is about to be counted afresh, so the count a pending copy waits
+ * for is given up: the copy's tickets are counted on a counter of its own
+ * instead, and the copy is made when that count ends. A copy is never
+ * dropped, and never takes a plan other than the one it was asked for.
+ */
+void HandOverPendingCopy() {
+  if (!state->pendingCopy || state->pendingCopy->ownCount) return;
+  if (!state->copyCounter) state->copyCounter = std::make_unique<DistinctCounter>(state->window, kCopyCountDoneMessage);
+  state->pendingCopy->generation = state->copyCounter->Start(state->pendingCopy->tickets);
+  state->pendingCopy->ownCount = true;
+}
+
+// A count has ended: the pending copy is made when it was waiting for this
+// count.
+void FinishPendingCopy(bool ownCount, std::uint64_t generation, const DistinctByBetType& byType) {
+  if (!state->pendingCopy || state->pendingCopy->ownCount != ownCount || state->pendingCopy->generation != generation) {
+    return;
+  }
+  const PendingCopy copy = std::move(*state->pendingCopy);
+  state->pendingCopy.reset();
+  CopyNow(copy.tickets, byType);
+}
+
+// The number each row shows: tickets from 1, notes none.
+void NumberRows() {
+  state->ticketNumbers.clear();
+  std::size_t number = 0;
+  for (const PlanRow& row : state->plan.Rows()) state->ticketNumbers.push_back(row.IsNote() ? 0 : ++number);
 }
 
 // Shows the plan as it stands and sets its count going; the count in
 // progress, of an older plan, is given up.
 void Refresh(std::optional<std::size_t> select) {
+  HandOverPendingCopy();
+  NumberRows();
   const std::size_t size = state->plan.Size();
   SendMessageW(state->list, LVM_SETITEMCOUNT, size, 0);
   InvalidateRect(state->list, nullptr, TRUE);
   if (select && size > 0) SelectRow(*select < size ? *select : size - 1);
-  if (size == 0) {
+  if (state->plan.Tickets().empty()) {
     state->distinct = DistinctByBetType{};
     state->generation = state->counter->Start({});
   } else {
@@ -292,9 +368,8 @@ void Refresh(std::optional<std::size_t> select) {
 // After every change: shown, counted, and kept for the next start. A
 // failed autosave is said once, not at every change, until one succeeds.
 void AfterChange(std::optional<std::size_t> select) {
-  state->copyWhenCounted = false;
   Refresh(select);
-  const std::string error = SaveAutosave(state->plan.Tickets());
+  const std::string error = SaveAutosave(state->plan.Rows());
   if (error.empty()) {
     state->autosaveFailed = false;
   } else if (!state->autosaveFailed) {
@@ -305,6 +380,19 @@ void AfterChange(std::optional<std::size_t> select) {
 
 // --- the plan's commands -----------------------------------------------------------
 
+/*
+ * Makes one change of the plan's rows. The plan stays tied to the file it
+ * was tied to: the new state of the plan takes the tie of the state before.
+ */
+template <typename Change>
+void ChangePlan(Change change) {
+  const std::size_t tie = CurrentTieIndex();
+  if (const std::optional<std::size_t> select = change()) {
+    TieCurrentState(tie);
+    AfterChange(select);
+  }
+}
+
 std::optional<Ticket> TicketToAdd(HWND owner) {
   CalculatorTicketReading reading = CalculatorTicket();
   if (!reading.ticket) {
@@ -314,7 +402,9 @@ std::optional<Ticket> TicketToAdd(HWND owner) {
 }
 
 void AddTicket(HWND owner) {
-  if (const std::optional<Ticket> ticket = TicketToAdd(owner)) AfterChange(state->plan.Add(*ticket));
+  if (const std::optional<Ticket> ticket = TicketToAdd(owner)) {
+    ChangePlan([&] { return std::optional<std::size_t>(state->plan.Add(*ticket)); });
+  }
 }
 
 void ReplaceTicket() {
@@ -324,78 +414,29 @@ void ReplaceTicket() {
     return;
   }
   if (const std::optional<Ticket> ticket = TicketToAdd(state->window)) {
-    if (const auto select = state->plan.Replace(*row, *ticket)) AfterChange(select);
+    ChangePlan([&] { return state->plan.Replace(*row, *ticket); });
   }
 }
 
 template <typename Change>
 void ChangeSelected(Change change) {
   if (const std::optional<std::size_t> row = SelectedRow()) {
-    if (const auto select = change(*row)) AfterChange(select);
-  }
-}
-
-void NewPlan() {
-  const auto select = state->plan.Clear();
-  state->file.clear();
-  state->savedState = state->plan.State();
-  if (select) {
-    AfterChange(select);
-  } else {
-    ShowTitle();
+    ChangePlan([&] { return change(*row); });
   }
 }
 
 void UndoOrRedo(bool undo) {
+  // The state the plan returns to has the tie it had then.
   const std::optional<std::size_t> row = undo ? state->plan.Undo() : state->plan.Redo();
   if (row) AfterChange(row);
-}
-
-/*
- * Opens a plan file as one step of the plan. A file with bad lines opens
- * with its good ones, is named in a warning box with the bad lines, and is
- * not tied to the plan, so no save writes it over with lines missing. A
- * file that holds no ticket at all, or cannot be read, leaves the plan as
- * it is.
- */
-void OpenPlanFile(const std::wstring& path) {
-  const std::string name = Utf8Of(FileName(path));
-  FileRead read = ReadWholeFile(path);
-  if (!read.bytes) {
-    Warn(state->window, read.error.empty() ? "Could not read " + Utf8Of(path) + "." : read.error);
-    return;
-  }
-  PlanFileReading reading = ReadPlanFile(std::move(*read.bytes));
-  const std::string faults = PlanFaultMessage(reading);
-  if (reading.tickets.empty() && !faults.empty()) {
-    Warn(state->window, name + " is not opened: it holds no ticket.\n\n" + faults);
-    return;
-  }
-  const auto select = state->plan.Open(std::move(reading.tickets));
-  if (faults.empty()) {
-    state->file = path;
-    state->savedState = state->plan.State();
-  } else {
-    state->file.clear();
-    state->savedState = kNeverSaved;
-  }
-  if (select) {
-    AfterChange(select);
-  } else {
-    ShowTitle();
-  }
-  if (!faults.empty()) {
-    Warn(state->window, "Only the good lines of " + name + " are opened.\n\n" + faults +
-                            "\n\nThe plan is not tied to the file: Save asks for a name, so the file is never "
-                            "written over with lines missing.");
-  }
 }
 
 // The file the person picks in the common Open or Save As dialog, or L"".
 std::wstring ChooseFile(bool save) {
   std::vector<wchar_t> name(32768, L'\0');
   if (save) {
-    const std::wstring suggested = state->file.empty() ? std::wstring(L"plan.txt") : FileName(state->file);
+    const std::wstring& file = CurrentTie().file;
+    const std::wstring suggested = file.empty() ? std::wstring(L"plan.txt") : FileName(file);
     std::wcsncpy(name.data(), suggested.c_str(), name.size() - 1);
   }
   OPENFILENAMEW dialog{};
@@ -412,48 +453,170 @@ std::wstring ChooseFile(bool save) {
   return chosen ? std::wstring(name.data()) : std::wstring();
 }
 
-// Saves the plan to the file; a save that fails says why and changes
-// nothing, the file included.
+/*
+ * Saves the plan to the file; a save that fails says why and changes
+ * nothing, the file included. A save to another file than the plan's
+ * (Save as) ties the plan to it, with every state since the plan was last
+ * opened or started afresh: they are one document, now kept in that file.
+ */
 bool SaveTo(const std::wstring& path) {
-  const std::string error = WriteFileAtomically(path, PlanFileText(state->plan.Tickets()));
+  const std::string error = WriteFileAtomically(path, PlanFileText(state->plan.Rows()));
   if (!error.empty()) {
     Warn(state->window, "The plan is not saved.\n\n" + error);
     return false;
   }
-  state->file = path;
-  state->savedState = state->plan.State();
+  Tie& tie = CurrentTie();
+  tie.file = path;
+  tie.savedState = state->plan.State();
   ShowTitle();
   return true;
 }
 
-void SaveAs() {
-  if (const std::wstring path = ChooseFile(true); !path.empty()) SaveTo(path);
+bool SaveAs() {
+  const std::wstring path = ChooseFile(true);
+  return !path.empty() && SaveTo(path);
 }
 
-void Save() {
-  if (state->file.empty()) {
-    SaveAs();
+// Saves into the file the title names, or asks for one; true when saved.
+bool Save() {
+  const std::wstring file = CurrentTie().file;
+  return file.empty() ? SaveAs() : SaveTo(file);
+}
+
+// The three answers to "Save them first?"
+enum class SaveAnswer { kSave, kDontSave, kCancel };
+
+// Names the question's Yes and No buttons after what they do, as the box
+// comes up (the box itself knows only Yes, No and Cancel).
+LRESULT CALLBACK NameSaveButtons(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    if (HWND yes = GetDlgItem(box, IDYES); yes != nullptr) SetWindowTextW(yes, L"&Save");
+    if (HWND no = GetDlgItem(box, IDNO); no != nullptr) SetWindowTextW(no, L"Do&n't Save");
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+SaveAnswer AskSaveFirst(const std::string& question) {
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, NameSaveButtons, nullptr, GetCurrentThreadId());
+  const int answer = ShowMessageBox(state->window, question, Utf8Of(kPlanTitle), MB_YESNOCANCEL | MB_ICONWARNING);
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  return answer == IDYES ? SaveAnswer::kSave : answer == IDNO ? SaveAnswer::kDontSave : SaveAnswer::kCancel;
+}
+
+// "The plan has 3 tickets not saved to a file. Save them first?", or the
+// changes not saved to the file the plan is tied to.
+std::string SaveQuestion() {
+  const std::wstring& file = CurrentTie().file;
+  if (!file.empty()) return "The plan has changes not saved to " + Utf8Of(FileName(file)) + ". Save them first?";
+  const std::size_t tickets = state->plan.Tickets().size();
+  if (tickets == 0) return "The plan has notes not saved to a file. Save them first?";
+  return "The plan has " + std::to_string(tickets) + (tickets == 1 ? " ticket" : " tickets") +
+         " not saved to a file. Save " + (tickets == 1 ? "it" : "them") + " first?";
+}
+
+/*
+ * Before New or Open replace the plan: when it holds work no file holds,
+ * asks whether to save it first. True when the plan may be replaced (saved,
+ * or the player chose not to); false when the player cancelled, or the save
+ * did not happen (its dialog cancelled, or the file could not be written).
+ * Whatever is replaced is also kept in the replaced plans' folder.
+ */
+bool MayReplacePlan() {
+  if (HoldsUnfiledWork()) {
+    switch (AskSaveFirst(SaveQuestion())) {
+      case SaveAnswer::kSave:
+        if (!Save()) return false;
+        break;
+      case SaveAnswer::kDontSave: break;
+      case SaveAnswer::kCancel: return false;
+    }
+  }
+  if (const std::string error = KeepReplacedPlan(state->plan.Rows()); !error.empty()) {
+    Warn(state->window, "The plan being replaced could not be kept in " + Utf8Of(ReplacedPlansFolder()) +
+                            ". Undo still brings it back.\n\n" + error);
+  }
+  return true;
+}
+
+void NewPlan() {
+  if (!MayReplacePlan()) return;
+  const std::size_t tie = NewTie(L"");
+  const auto select = state->plan.Clear();
+  // An empty plan that no file holds has nothing to save.
+  state->ties[tie].savedState = state->plan.State();
+  TieCurrentState(tie);
+  if (select) {
+    AfterChange(select);
   } else {
-    SaveTo(state->file);
+    ShowTitle();
+  }
+}
+
+/*
+ * Opens a plan file as one step of the plan, tied to the file. A file with
+ * bad lines opens with its good ones, is named in a warning box with the
+ * bad lines, and is not tied to the plan, so no save writes it over with
+ * lines missing. A file that holds no ticket (empty, blank, notes alone,
+ * or no line a ticket), or cannot be read, is not opened: the plan stays
+ * as it is, and a box says why.
+ */
+void OpenPlanFile(const std::wstring& path) {
+  const std::string name = Utf8Of(FileName(path));
+  FileRead read = ReadWholeFile(path);
+  if (!read.bytes) {
+    Warn(state->window, read.error.empty() ? "Could not read " + Utf8Of(path) + "." : read.error);
+    return;
+  }
+  PlanFileReading reading = ReadPlanFile(std::move(*read.bytes));
+  const std::string faults = PlanFaultMessage(reading);
+  if (!reading.HasTicket()) {
+    Warn(state->window, name + " is not opened: it holds no ticket." + (faults.empty() ? "" : "\n\n" + faults));
+    return;
+  }
+  if (!MayReplacePlan()) return;
+  const std::size_t tie = NewTie(faults.empty() ? path : std::wstring());
+  const auto select = state->plan.Open(std::move(reading.rows));
+  if (faults.empty()) state->ties[tie].savedState = state->plan.State();
+  TieCurrentState(tie);
+  if (select) {
+    AfterChange(select);
+  } else {
+    ShowTitle();
+  }
+  if (!faults.empty()) {
+    Warn(state->window, "Only the good lines of " + name + " are opened.\n\n" + faults +
+                            "\n\nThe plan is not tied to the file: Save asks for a name, so the file is never "
+                            "written over with lines missing.");
   }
 }
 
 void Copy() {
-  if (state->plan.Empty()) {
+  if (state->plan.Tickets().empty()) {
     MessageBeep(MB_ICONWARNING);
     return;
   }
-  // The summary line needs the distinct count; a copy asked for while it
-  // runs is made when it ends.
+  // The summary line needs the distinct count: a copy asked for while it
+  // runs is made when it ends, of the plan as it stands now. A copy asked
+  // for earlier and still waiting is superseded.
+  state->pendingCopy.reset();
   if (state->distinct) {
-    CopyNow();
+    CopyNow(state->plan.Tickets(), *state->distinct);
   } else {
-    state->copyWhenCounted = true;
+    state->pendingCopy = PendingCopy{state->plan.Tickets(), state->generation, false};
   }
 }
 
+// The selected ticket into the calculator; a note has none to show.
 void ShowSelectedInCalculator() {
-  if (const std::optional<std::size_t> row = SelectedRow()) ShowTicketInCalculator(state->plan.Tickets()[*row]);
+  const std::optional<std::size_t> row = SelectedRow();
+  if (!row) return;
+  const PlanRow& selected = state->plan.Rows()[*row];
+  if (selected.IsNote()) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  ShowTicketInCalculator(selected.ticket);
 }
 
 void HidePlan() {
@@ -487,10 +650,14 @@ void ListText(NMLVDISPINFOW& info) {
   if ((info.item.mask & LVIF_TEXT) == 0 || info.item.iItem < 0) return;
   const auto row = static_cast<std::size_t>(info.item.iItem);
   if (row >= state->plan.Size()) return;
-  if (info.item.iSubItem == 0) {
-    state->itemText = std::to_wstring(row + 1);
+  const PlanRow& planRow = state->plan.Rows()[row];
+  if (planRow.IsNote()) {
+    // A note shows its line across the ticket column, with no figures.
+    state->itemText = info.item.iSubItem == 1 ? Utf16Of(planRow.note) : std::wstring();
+  } else if (info.item.iSubItem == 0) {
+    state->itemText = row < state->ticketNumbers.size() ? std::to_wstring(state->ticketNumbers[row]) : std::wstring();
   } else {
-    const TicketRowTexts texts = RowTextsOf(state->plan.Tickets()[row]);
+    const TicketRowTexts texts = RowTextsOf(planRow.ticket);
     const std::string& text = info.item.iSubItem == 1 ? texts.line : info.item.iSubItem == 2 ? texts.bets : texts.cost;
     state->itemText = Utf16Of(text);
   }
@@ -531,6 +698,19 @@ void SetPlanFont(HWND window) {
   }
 }
 
+/*
+ * The summary is a read-only multi-line edit, which asks the dialog keys
+ * for every key, Tab included, and so would keep the focus for good once
+ * Tab brought it there. It answers that it wants no more than the
+ * characters, the arrows (to move through its figures) and its selection.
+ */
+LRESULT CALLBACK SummaryKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SummaryKeys, 0);
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  return result;
+}
+
 void CreateControls(HWND window) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
 
@@ -563,6 +743,9 @@ void CreateControls(HWND window) {
   state->summary = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY,
                                    0, 0, 0, 0, window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlanSummaryId)), instance, nullptr);
+  // Tab and Enter are the window's keys, not the summary's: Tab moves on
+  // from it to the buttons, as from every other control.
+  SetWindowSubclass(state->summary, SummaryKeys, 0, 0);
   for (const ButtonInfo& button : kButtons) {
     CreateWindowExW(0, L"BUTTON", button.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                     window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), instance, nullptr);
@@ -650,7 +833,14 @@ LRESULT CALLBACK PlanProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (const std::optional<PlanDistinct> result = state->counter->Result(state->generation)) {
           state->distinct = result->byType;
           ShowSummary();
-          if (state->copyWhenCounted) CopyNow();
+          FinishPendingCopy(false, result->generation, result->byType);
+        }
+      }
+      return 0;
+    case kCopyCountDoneMessage:
+      if (state->copyCounter) {
+        if (const std::optional<PlanDistinct> result = state->copyCounter->Result(wParam)) {
+          FinishPendingCopy(true, result->generation, result->byType);
         }
       }
       return 0;
@@ -661,6 +851,7 @@ LRESULT CALLBACK PlanProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY:
       KillTimer(window, kPlaceTimer);
       state->counter.reset();
+      state->copyCounter.reset();
       return 0;
     default:
       break;
@@ -770,8 +961,10 @@ HWND StartPlan(const std::wstring& planFile) {
   Layout();
 
   AutosaveLoad load = LoadAutosave();
-  state->plan.Reset(std::move(load.tickets));
-  state->savedState = state->plan.State();
+  state->plan.Reset(std::move(load.rows));
+  // The plan the last run left is tied to no file, and unchanged.
+  state->ties.push_back(Tie{L"", state->plan.State()});
+  TieCurrentState(0);
   Refresh(0);
   if (!state->plan.Empty() || !planFile.empty() || !load.message.empty()) ShowPlanQuietly();
   if (!load.message.empty()) Warn(window, load.message);

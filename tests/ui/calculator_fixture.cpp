@@ -65,12 +65,17 @@ LRESULT CALLBACK AfterProcedure(int code, WPARAM wParam, LPARAM lParam) {
 
 ModalBox* watchedBox = nullptr;
 int timerTicks = 0;
+int boxAnswer = IDOK;
 // Set while a key that may open a box is pressed: the message loop is
 // ended once the box is closed, or once it is clear that none opened (a
 // WM_QUIT queued earlier would end the box's own modal loop at once).
 bool quitAfterBox = false;
 
 BOOL CALLBACK ReadBoxChild(HWND child, LPARAM) {
+  if (_stricmp(ClassName(child).c_str(), "Button") == 0) {
+    watchedBox->buttons.push_back(WindowText(child));
+    return TRUE;
+  }
   if (_stricmp(ClassName(child).c_str(), "Static") != 0) return TRUE;
   const LONG style = GetWindowLongA(child, GWL_STYLE);
   if ((style & SS_TYPEMASK) == SS_ICON) {
@@ -113,7 +118,9 @@ void CALLBACK CloseModalBox(HWND, UINT, UINT_PTR timer, DWORD) {
   watchedBox->ownerDisabled = !IsWindowEnabled(CalculatorDialog());
   watchedBox->caption = WindowText(box);
   EnumChildWindows(box, ReadBoxChild, 0);
-  SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  HWND button = GetDlgItem(box, boxAnswer);
+  if (button == nullptr) button = GetDlgItem(box, IDOK);
+  SendMessageA(button, BM_CLICK, 0, 0);
   if (quitAfterBox) PostQuitMessage(kLoopStoppedByTest);
 }
 
@@ -309,6 +316,10 @@ std::string ClipboardText() {
   CloseClipboard();
   return text;
 }
+
+AnswerBoxesWith::AnswerBoxesWith(int button) : before_(boxAnswer) { boxAnswer = button; }
+
+AnswerBoxesWith::~AnswerBoxesWith() { boxAnswer = before_; }
 
 ModalBox WatchModalBox(const std::function<void()>& action) {
   ModalBox box;

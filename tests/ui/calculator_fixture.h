@@ -117,6 +117,21 @@ struct ModalBox {
   std::string caption;
   std::string text;
   std::wstring wideText;  // the text as the box holds it, read as UTF-16
+  std::vector<std::string> buttons;  // the captions of its buttons, in order
+};
+
+// While one lives, the box watchers below answer a box with this button
+// (IDYES, IDNO or IDCANCEL for a question) instead of OK; a box without
+// that button is still closed with OK.
+class AnswerBoxesWith {
+ public:
+  explicit AnswerBoxesWith(int button);
+  ~AnswerBoxesWith();
+  AnswerBoxesWith(const AnswerBoxesWith&) = delete;
+  AnswerBoxesWith& operator=(const AnswerBoxesWith&) = delete;
+
+ private:
+  int before_;
 };
 
 // Runs an action that may open a modal message box; reads the box and

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/plan_file.h"
+#include "calc/summary.h"
 #include "tests/ui/plan_fixture.h"
 
 namespace tallyhorn::uitest {
@@ -67,6 +68,36 @@ TEST_F(PlanCountTest, TheWindowsAnswerWhileALargePlanIsCounted) {
   EXPECT_NE(counted.find("Pick-8: 100 tickets"), std::string::npos) << counted;
   EXPECT_NE(counted.find(" distinct, "), std::string::npos) << counted;
   EXPECT_EQ(counted.find("counting"), std::string::npos) << counted;
+}
+
+// Ctrl+C while the plan is counted copies the plan as it stood when it was
+// pressed, once its count ends, though the plan has changed meanwhile: the
+// betting window is never handed an older plan, nor a newer one.
+TEST_F(PlanCountTest, ACopyAskedForWhileCountingIsMadeOfThatPlan) {
+  const std::wstring path = folder / L"pick8.txt";
+  const std::string file = MiddlingPick8File();
+  WritePlainly(path, file);
+  AddToPlan({"$1 Exacta: 1 / 2,3"});
+  ChooseInFileDialog([] { ClickPlan(kPlanOpenId); }, path);
+  ASSERT_NE(PlanSummary().find("counting"), std::string::npos) << PlanSummary();
+  SetClipboardText("an older plan");
+
+  FocusPlan(kPlanListId);
+  PressPlanKey('C', true);
+  ClickPlanRow(1);
+  PressPlanKey(VK_UP, true);
+  ASSERT_NE(PlanSummary().find("counting"), std::string::npos) << "the count ended before the change: too fast a test";
+
+  const std::string expected = TicketSetText(TicketsOf(ReadPlanFile(file).rows));
+  const DWORD start = GetTickCount();
+  while (ClipboardUnicodeText() != expected && GetTickCount() - start < 30000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  const std::string copied = ClipboardUnicodeText();
+  EXPECT_EQ(copied.substr(0, 40), expected.substr(0, 40)) << "the copy was dropped or made of another plan";
+  EXPECT_TRUE(copied == expected) << "the copy differs from the plan as it stood";
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(PlanFilesTest, ThePlanComesBackAtTheNextStart) {
   EXPECT_EQ(FileBytes(autosave), TextOf(kMixedPlan)) << "undo is a change too";
   PressPlanKey('C', true);
   WaitForCount();
-  EXPECT_EQ(ClipboardUnicodeText(), TicketSetText(ReadPlanFile(FileBytes(autosave)).tickets));
+  EXPECT_EQ(ClipboardUnicodeText(), TicketSetText(TicketsOf(ReadPlanFile(FileBytes(autosave)).rows)));
 
   // The calculator closed as a person closes it (Escape) takes the plan
   // window with it.

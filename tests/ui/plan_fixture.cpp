@@ -58,7 +58,9 @@ HWND PlanTarget() {
 
 FileDialog* watchedDialog = nullptr;
 std::wstring typedPath;
+int questionAnswer = IDNO;
 bool dialogDone = false;  // the file dialog has been answered
+HWND lastBox = nullptr;   // the last message box read and closed
 
 // A visible dialog of this thread other than the calculator, with the title
 // asked for (any title when wanted is empty).
@@ -83,12 +85,20 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM lParam) {
   return TRUE;
 }
 
-BOOL CALLBACK ReadBoxText(HWND child, LPARAM) {
+// Reads a message box's text and button captions.
+struct BoxRead {
+  std::string text;
+  std::vector<std::string> buttons;
+};
+
+BOOL CALLBACK ReadBoxText(HWND child, LPARAM lParam) {
+  auto* read = reinterpret_cast<BoxRead*>(lParam);
   std::array<wchar_t, 16> name{};
   GetClassNameW(child, name.data(), static_cast<int>(name.size()));
+  if (_wcsicmp(name.data(), L"Button") == 0) read->buttons.push_back(WideText(child));
   if (_wcsicmp(name.data(), L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
     const std::string text = WideText(child);
-    if (!text.empty()) watchedDialog->boxText = text;
+    if (!text.empty()) read->text = text;
   }
   return TRUE;
 }
@@ -96,13 +106,24 @@ BOOL CALLBACK ReadBoxText(HWND child, LPARAM) {
 void CALLBACK DriveFileDialog(HWND, UINT, UINT_PTR, DWORD) {
   if (watchedDialog == nullptr) return;
   if (dialogDone) {
-    // The message box that may follow carries the plan's title.
+    // The message boxes that may follow carry the plan's title: a question
+    // (it has a Yes button, named Save) and warnings.
     Search search{kPlanTitle, false, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr || watchedDialog->boxShown) return;
-    watchedDialog->boxShown = true;
-    EnumChildWindows(search.found, ReadBoxText, 0);
-    SendMessageW(GetDlgItem(search.found, IDOK), BM_CLICK, 0, 0);
+    if (search.found == nullptr || search.found == lastBox) return;
+    lastBox = search.found;
+    BoxRead read;
+    EnumChildWindows(search.found, ReadBoxText, reinterpret_cast<LPARAM>(&read));
+    if (GetDlgItem(search.found, IDYES) != nullptr) {
+      watchedDialog->questionShown = true;
+      watchedDialog->questionText = read.text;
+      watchedDialog->questionButtons = read.buttons;
+      SendMessageW(GetDlgItem(search.found, questionAnswer), BM_CLICK, 0, 0);
+    } else {
+      watchedDialog->boxShown = true;
+      watchedDialog->boxText = read.text;
+      SendMessageW(GetDlgItem(search.found, IDOK), BM_CLICK, 0, 0);
+    }
     return;
   }
   Search search{kPlanTitle, true, nullptr};
@@ -273,16 +294,23 @@ void WaitForCount() {
   }
 }
 
-FileDialog ChooseInFileDialog(const std::function<void()>& action, const std::wstring& path) {
+FileDialog ChooseInFileDialog(const std::function<void()>& action, const std::wstring& path, int answer) {
   FileDialog dialog;
   watchedDialog = &dialog;
   typedPath = path;
+  questionAnswer = answer;
   dialogDone = false;
+  lastBox = nullptr;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveFileDialog);
   action();
   KillTimer(nullptr, timer);
   watchedDialog = nullptr;
   return dialog;
+}
+
+ModalBox PressKeyAndAnswer(UINT virtualKey, bool control, int answer) {
+  const AnswerBoxesWith answering(answer);
+  return PressKeyAndCloseModalBox(virtualKey, control);
 }
 
 }  // namespace tallyhorn::uitest

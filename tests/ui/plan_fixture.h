@@ -66,18 +66,27 @@ void PressPlanMnemonic(char letter);
 // (ten seconds at most).
 void WaitForCount();
 
-// What a common Open or Save As dialog showed, and the message box that
-// followed it, if one did.
+// What a common Open or Save As dialog showed, the question that followed
+// it (Save, Don't Save, Cancel), if one did, and the last message box.
 struct FileDialog {
   bool shown = false;
   std::string title;
+  bool questionShown = false;
+  std::string questionText;
+  std::vector<std::string> questionButtons;
   bool boxShown = false;
   std::string boxText;
 };
 
 // Runs an action that opens a common file dialog, types `path` into its
-// file name box and presses its OK button, or Cancel when path is empty;
-// a message box that follows is read and closed with OK.
-FileDialog ChooseInFileDialog(const std::function<void()>& action, const std::wstring& path);
+// file name box and presses its OK button, or Cancel when path is empty.
+// A question that follows is answered with `answer` (IDYES: Save, IDNO:
+// Don't Save, IDCANCEL); every other message box is read and closed with
+// OK.
+FileDialog ChooseInFileDialog(const std::function<void()>& action, const std::wstring& path, int answer = IDNO);
+
+// Presses a key in the program (as PressKey) that may ask whether to save
+// the plan first, and answers the question with `answer`; the box read.
+ModalBox PressKeyAndAnswer(UINT virtualKey, bool control, int answer);
 
 }  // namespace tallyhorn::uitest

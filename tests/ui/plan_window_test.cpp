@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kMixedPlan[1], kMixedPlan[0], kMixedPlan[3]}, 1},
         ChangeCase{"MoveDownButton", 1, [] { ClickPlan(kPlanMoveDownId); },
                    {kMixedPlan[0], kMixedPlan[3], kMixedPlan[1]}, 2},
-        ChangeCase{"NewCtrlN", 1, [] { PressPlanKey('N', true); }, {}, -1}),
+        ChangeCase{"NewCtrlN", 1, [] { PressKeyAndAnswer('N', true, IDNO); }, {}, -1}),
     CaseName());
 
 // Moves past either end and changes with nothing selected change nothing
