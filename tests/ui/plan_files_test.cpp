@@ -70,8 +70,8 @@ TEST_F(PlanFilesTest, SaveAndOpenThroughTheDialogs) {
   EXPECT_EQ(FileBytes(other), TextOf(rest));
 }
 
-// A file of UTF-16 text with comments, blank lines, copied "Bets:" lines
-// and bad lines opens with its good lines; the box names the first ten bad
+// A file of UTF-16 text with a comment, blank lines, copied "Bets:" lines
+// and bad lines opens with its good lines and the comment; the box names the first ten bad
 // lines by number and how many more; the plan is not tied to the file, so
 // Save asks for a name and the file stays as it was.
 TEST_F(PlanFilesTest, AFileWithBadLinesOpensItsGoodLines) {
@@ -93,7 +93,8 @@ TEST_F(PlanFilesTest, AFileWithBadLinesOpensItsGoodLines) {
   EXPECT_EQ(message.find("Line 15 "), std::string::npos) << message;
   EXPECT_NE(message.find("2 more"), std::string::npos) << message;
   EXPECT_NE(message.find("not tied"), std::string::npos) << message;
-  EXPECT_EQ(PlanLines(), (std::vector<std::string>{kMixedPlan[0], kMixedPlan[1]}));
+  // The comment is the plan's note, kept where it stands.
+  EXPECT_EQ(PlanLines(), (std::vector<std::string>{"# Saturday", kMixedPlan[0], kMixedPlan[1]}));
   EXPECT_EQ(PlanTitle(), "*Tallyhorn plan");
 
   const FileDialog save = ChooseInFileDialog([] { ClickPlan(kPlanSaveId); }, L"");
