@@ -18,6 +18,7 @@
 #include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "ui/autosave.h"
+#include "ui/beside_calculator.h"
 #include "ui/calculator_link.h"
 #include "ui/dpi.h"
 #include "ui/file_io.h"
@@ -689,9 +690,27 @@ bool RegisterPlanClass() {
   return registered;
 }
 
+// Whether the window has been shown yet in this run, and whether the place
+// it was created at is the one kept from the last run.
+bool shownThisRun = false;
+bool placeWasKept = false;
+
+// At the window's first show in a run: beside the calculator, covering
+// none of its controls where the screen has room.
+void PlaceAtFirstShow() {
+  if (shownThisRun) return;
+  shownThisRun = true;
+  MINMAXINFO limits{};
+  SmallestSize(limits);
+  PlaceBesideCalculator(state->window, CalculatorWindow(), {Px(kDefaultWidth), Px(kDefaultHeight)},
+                        {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y}, Px(kMargin), placeWasKept);
+}
+
 // Shows the window when it is hidden, leaving the keyboard where it is.
 void ShowPlanQuietly() {
-  if (!IsWindowVisible(state->window)) ShowWindow(state->window, SW_SHOWNOACTIVATE);
+  if (IsWindowVisible(state->window)) return;
+  PlaceAtFirstShow();
+  ShowWindow(state->window, SW_SHOWNOACTIVATE);
 }
 
 // The keys the plan window answers itself; false leaves the message to
@@ -759,6 +778,9 @@ HWND StartPlan(const std::wstring& planFile) {
   state = new PlanWindowState;
   const std::optional<RECT> kept = KeptPlace();
   const RECT place = kept ? *kept : DefaultPlace();
+  // Where it really goes is settled when it is first shown.
+  shownThisRun = false;
+  placeWasKept = kept.has_value();
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kPlanTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                       place.left, place.top, place.right - place.left, place.bottom - place.top,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -801,6 +823,7 @@ bool TakePlanMessage(MSG& message) {
 
 void OpenHandedPlanFile(const std::wstring& path) {
   if (state == nullptr) return;
+  PlaceAtFirstShow();
   ShowWindow(state->window, SW_SHOW);
   SetForegroundWindow(state->window);
   OpenPlanFile(path);
