@@ -18,6 +18,7 @@
 #include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "ui/autosave.h"
+#include "ui/beside_calculator.h"
 #include "ui/calculator_link.h"
 #include "ui/dpi.h"
 #include "ui/file_io.h"
@@ -110,6 +111,8 @@ struct PlanWindowState {
   std::optional<PendingCopy> pendingCopy;
   bool autosaveFailed = false;
   std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for a note
+  bool shownThisRun = false;  // placed beside the calculator already in this run
+  bool placeWasKept = false;  // created at the place kept from the last run
 
   std::wstring itemText;  // the text the list asked for last
 };
@@ -880,9 +883,22 @@ bool RegisterPlanClass() {
   return registered;
 }
 
+// At the window's first show in a run: beside the calculator, covering
+// none of its controls where the screen has room.
+void PlaceAtFirstShow() {
+  if (state->shownThisRun) return;
+  state->shownThisRun = true;
+  MINMAXINFO limits{};
+  SmallestSize(limits);
+  PlaceBesideCalculator(state->window, CalculatorWindow(), {Px(kDefaultWidth), Px(kDefaultHeight)},
+                        {limits.ptMinTrackSize.x, limits.ptMinTrackSize.y}, Px(kMargin), state->placeWasKept);
+}
+
 // Shows the window when it is hidden, leaving the keyboard where it is.
 void ShowPlanQuietly() {
-  if (!IsWindowVisible(state->window)) ShowWindow(state->window, SW_SHOWNOACTIVATE);
+  if (IsWindowVisible(state->window)) return;
+  PlaceAtFirstShow();
+  ShowWindow(state->window, SW_SHOWNOACTIVATE);
 }
 
 // The keys the plan window answers itself; false leaves the message to
@@ -950,6 +966,8 @@ HWND StartPlan(const std::wstring& planFile) {
   state = new PlanWindowState;
   const std::optional<RECT> kept = KeptPlace();
   const RECT place = kept ? *kept : DefaultPlace();
+  // Where it really goes is settled when it is first shown.
+  state->placeWasKept = kept.has_value();
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kPlanTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                       place.left, place.top, place.right - place.left, place.bottom - place.top,
                                       nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -994,6 +1012,7 @@ bool TakePlanMessage(MSG& message) {
 
 void OpenHandedPlanFile(const std::wstring& path) {
   if (state == nullptr) return;
+  PlaceAtFirstShow();
   ShowWindow(state->window, SW_SHOW);
   SetForegroundWindow(state->window);
   OpenPlanFile(path);

@@ -184,16 +184,20 @@ TEST_F(PlanFilesTest, ADamagedAutosaveIsKeptAndItsGoodLinesLoad) {
   EXPECT_EQ(folder.Files(L"plan.damaged-*.txt").size(), 1u);
 }
 
-// The window opens where it was left, with its size; a place no monitor
-// shows any more is not used.
+// The window opens where it was left (here below the calculator, clear of
+// its controls, and partly below the screen), with its size; a place no
+// monitor shows any more is not used.
 TEST_F(PlanFilesTest, TheWindowKeepsItsPlaceAndSize) {
   AddToPlan({kMixedPlan[0]});
-  SetWindowPos(PlanWindow(), nullptr, 300, 200, 700, 460, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT calculator{};
+  GetWindowRect(dialog, &calculator);
+  const long top = calculator.bottom + 10;
+  SetWindowPos(PlanWindow(), nullptr, 300, top, 700, 460, SWP_NOZORDER | SWP_NOACTIVATE);
   Restart();
   RECT rect{};
   GetWindowRect(PlanWindow(), &rect);
   EXPECT_EQ(rect.left, 300);
-  EXPECT_EQ(rect.top, 200);
+  EXPECT_EQ(rect.top, top);
   EXPECT_EQ(rect.right - rect.left, 700);
   EXPECT_EQ(rect.bottom - rect.top, 460);
 
