@@ -207,6 +207,27 @@ TEST(OneCopy, ASecondStartHandsItsTicketToTheRunningCopy) {
   EXPECT_EQ(FileLines(folder / L"plan.txt"), (std::vector<std::string>{kTrifecta, kExacta, kPick4}));
 }
 
+// While a box of the running copy is up, a handed ticket waits: it is
+// entered once the box is closed, not under it.
+TEST(OneCopy, AHandedTicketWaitsForTheRunningCopysOpenBox) {
+  const TempFolder folder;
+  const Copy first(folder.Path(), L"");
+  const HWND calculator = first.Calculator();
+  ASSERT_NE(calculator, nullptr);
+  PostMessageW(GetDlgItem(calculator, IDC_ABOUT_BUTTON), BM_CLICK, 0, 0);
+  const HWND box = first.MessageBox(10000);
+  ASSERT_NE(box, nullptr) << "the About box did not open";
+
+  const Copy second(folder.Path(), L"\"" + Utf16Of(kPick4) + L"\"");
+  EXPECT_EQ(second.Exit(30000), std::optional<DWORD>(0)) << "the second start ran on";
+  Sleep(1000);
+  EXPECT_NE(first.TicketBox(), Utf16Of(kPick4)) << "the ticket was entered under the box";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return first.TicketBox() == Utf16Of(kPick4); }, 10000))
+      << "after the box the ticket box shows " << Utf8Of(first.TicketBox());
+  first.Close();
+}
+
 // A plan file named by a path relative to the second start's own current
 // folder opens in the running copy, whose current folder is another.
 TEST(OneCopy, ASecondStartHandsItsPlanFileToTheRunningCopy) {
