@@ -166,12 +166,12 @@ HandOver SendToHolder(HANDLE mutex, const std::wstring& key, const std::vector<s
 std::wstring OneCopyKey(const std::wstring& dataFolder) {
   const std::wstring path = CanonicalPath(dataFolder);
   std::uint64_t hash = 0xcbf29ce484222325u;
+  constexpr std::uint64_t kPrime = 0x100000001b3u;
+  // The path's UTF-16 bytes, low byte first.
   for (const wchar_t unit : path) {
     const auto value = static_cast<std::uint16_t>(unit);
-    for (const std::uint16_t byte : {static_cast<std::uint16_t>(value & 0xffu), static_cast<std::uint16_t>(value >> 8)}) {
-      hash ^= byte;
-      hash *= 0x100000001b3u;
-    }
+    hash = (hash ^ (value & 0xffu)) * kPrime;
+    hash = (hash ^ (value >> 8)) * kPrime;
   }
   constexpr const wchar_t* kDigits = L"0123456789abcdef";
   std::wstring key = L"Tallyhorn-";

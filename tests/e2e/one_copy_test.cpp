@@ -155,8 +155,12 @@ class Copy {
     return Find(L"TallyhornPlan", [](HWND) { return true; }, milliseconds);
   }
   // A message box of its own (a dialog without the ticket box).
-  HWND MessageBox(DWORD milliseconds) const {
+  HWND Box(DWORD milliseconds) const {
     return Find(L"#32770", [](HWND window) { return GetDlgItem(window, IDC_TICKET) == nullptr; }, milliseconds);
+  }
+  // The boxes one of its windows has up.
+  std::vector<HWND> BoxesOf(HWND owner) const {
+    return WindowsOf(process_.dwProcessId, L"#32770", [owner](HWND window) { return GetWindow(window, GW_OWNER) == owner; });
   }
 
   std::wstring TicketBox() const { return FirstLine(TextOf(GetDlgItem(Calculator(0), IDC_TICKET))); }
@@ -215,7 +219,7 @@ TEST(OneCopy, AHandedTicketWaitsForTheRunningCopysOpenBox) {
   const HWND calculator = first.Calculator();
   ASSERT_NE(calculator, nullptr);
   PostMessageW(GetDlgItem(calculator, IDC_ABOUT_BUTTON), BM_CLICK, 0, 0);
-  const HWND box = first.MessageBox(10000);
+  const HWND box = first.Box(10000);
   ASSERT_NE(box, nullptr) << "the About box did not open";
 
   const Copy second(folder.Path(), L"\"" + Utf16Of(kPick4) + L"\"");
@@ -246,9 +250,7 @@ TEST(OneCopy, ASecondStartHandsItsPlanFileToTheRunningCopy) {
   // player keeps nothing of it.
   const bool opened = WaitFor(
       [&] {
-        DWORD process = 0;
-        GetWindowThreadProcessId(plan, &process);
-        for (const HWND box : WindowsOf(process, L"#32770", [&](HWND w) { return GetWindow(w, GW_OWNER) == plan; })) {
+        for (const HWND box : first.BoxesOf(plan)) {
           if (const HWND no = GetDlgItem(box, IDNO); no != nullptr) ClickButton(no);
         }
         return TextOf(plan) == L"friday.txt - Tallyhorn plan";
@@ -306,7 +308,7 @@ TEST(OneCopy, ACopyThatDoesNotAnswerIsNotJoinedByASecond) {
   first.Suspend();
 
   const Copy second(folder.Path(), L"\"" + Utf16Of(kPick4) + L"\"");
-  const HWND box = second.MessageBox(60000);
+  const HWND box = second.Box(60000);
   ASSERT_NE(box, nullptr) << "the second start said nothing";
   EXPECT_EQ(second.Calculator(0), nullptr) << "the second start showed a calculator of its own";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
