@@ -260,9 +260,10 @@ TEST(OneCopy, ASecondStartHandsItsPlanFileToTheRunningCopy) {
   first.Close();
 }
 
-// Copies with different data folders each run their own calculator; a
-// second start goes to the copy of its own folder only, even while that
-// copy is still coming up.
+// Copies with different data folders each run their own calculator; two
+// starts in the second folder at once, one with a ticket, make one copy of
+// it (whichever claims the folder first), which shows the ticket, and the
+// copy of the first folder never sees it.
 TEST(OneCopy, CopiesOfDifferentDataFoldersStayApart) {
   const TempFolder one;
   const TempFolder two;
@@ -271,15 +272,20 @@ TEST(OneCopy, CopiesOfDifferentDataFoldersStayApart) {
   const Copy other(two.Path(), L"");
   const Copy second(two.Path(), Utf16Of(kExacta));  // unquoted: five arguments, one ticket
 
-  ASSERT_NE(other.Calculator(), nullptr) << "the copy of the second folder shows no calculator";
-  EXPECT_EQ(second.Exit(30000), std::optional<DWORD>(0)) << "the second start ran on";
-  EXPECT_TRUE(WaitFor([&] { return other.TicketBox() == Utf16Of(kExacta); }, 10000))
-      << "the copy of its folder shows " << Utf8Of(other.TicketBox());
+  // One of the two ends at once, handing over; the other runs on.
+  const bool oneEnded = WaitFor([&] { return !other.Running() || !second.Running(); }, 30000);
+  ASSERT_TRUE(oneEnded) << "two copies run on one data folder";
+  const Copy& running = other.Running() ? other : second;
+  const Copy& ended = other.Running() ? second : other;
+  EXPECT_EQ(ended.Exit(0), std::optional<DWORD>(0));
+  ASSERT_NE(running.Calculator(), nullptr) << "the copy of the second folder shows no calculator";
+  EXPECT_TRUE(WaitFor([&] { return running.TicketBox() == Utf16Of(kExacta); }, 10000))
+      << "the copy of its folder shows " << Utf8Of(running.TicketBox());
   EXPECT_NE(first.TicketBox(), Utf16Of(kExacta)) << "the copy of the other folder took the ticket";
   EXPECT_TRUE(first.Running());
-  EXPECT_TRUE(other.Running());
+  EXPECT_TRUE(running.Running());
   first.Close();
-  other.Close();
+  running.Close();
 }
 
 // A second start with no arguments brings the running calculator back from
