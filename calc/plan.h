@@ -18,6 +18,9 @@
 
 namespace tallyhorn {
 
+// How many steps back a plan's undo goes.
+inline constexpr std::size_t kPlanHistoryDepth = 500;
+
 /*
  * The rows of a plan (its tickets, and the notes among them) and the steps
  * that made them. Every change is one step, and every step is the same

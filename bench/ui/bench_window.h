@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/calculator.h"
+#include "ui/app/application.h"
 
 namespace tallyhorn::bench {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench/ui/bench_window.h"
-#include "ui/calculator.h"
-#include "ui/resource.h"
+#include "ui/app/application.h"
+#include "res/resource.h"
 
 namespace {
 

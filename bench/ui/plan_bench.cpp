@@ -17,9 +17,9 @@
 #include "bench/ui/bench_window.h"
 #include "calc/summary.h"
 #include "tests/reference/ticket_sets.h"
-#include "ui/calculator.h"
-#include "ui/plan_counter.h"
-#include "ui/resource.h"
+#include "ui/app/application.h"
+#include "ui/plan/plan_counter.h"
+#include "res/resource.h"
 
 namespace {
 

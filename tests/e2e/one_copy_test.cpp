@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "tests/files/temp_folder.h"
-#include "ui/file_io.h"
-#include "ui/one_copy.h"
-#include "ui/plan_window.h"
-#include "ui/resource.h"
-#include "ui/unicode.h"
+#include "ui/win32/file_io.h"
+#include "ui/app/one_copy.h"
+#include "ui/app/application.h"
+#include "res/resource.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn {
 namespace {

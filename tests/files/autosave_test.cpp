@@ -10,9 +10,9 @@
 #include "calc/plan_file.h"
 #include "tests/files/temp_folder.h"
 #include "tests/reference/ticket_sets.h"
-#include "ui/autosave.h"
-#include "ui/file_io.h"
-#include "ui/unicode.h"
+#include "ui/plan/autosave.h"
+#include "ui/win32/file_io.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn {
 namespace {

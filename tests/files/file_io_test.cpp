@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/files/temp_folder.h"
-#include "ui/file_io.h"
-#include "ui/unicode.h"
+#include "ui/win32/file_io.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/files/save_contents.h"
 #include "tests/files/temp_folder.h"
-#include "ui/file_io.h"
+#include "ui/win32/file_io.h"
 
 namespace tallyhorn {
 namespace {

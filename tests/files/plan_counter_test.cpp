@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/reference/ticket_sets.h"
-#include "ui/plan_counter.h"
+#include "ui/plan/plan_counter.h"
 
 namespace tallyhorn {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/files/save_contents.h"
-#include "ui/file_io.h"
+#include "ui/win32/file_io.h"
 
 int main() {
   int count = 0;

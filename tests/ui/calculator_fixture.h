@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/calculator.h"
-#include "ui/resource.h"
+#include "ui/app/application.h"
+#include "res/resource.h"
 
 namespace tallyhorn::uitest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/ui/calculator_fixture.h"
-#include "ui/keys_help.h"
+#include "ui/calculator/keys_help.h"
 
 namespace tallyhorn::uitest {
 namespace {

@@ -1,6 +1,6 @@
 // The DPI request's fallbacks, tried with stand-ins for the two user32
 // functions, and the dialog taking the rectangle WM_DPICHANGED suggests.
-#include "ui/dpi.h"
+#include "ui/win32/dpi.h"
 
 #include "tests/ui/calculator_fixture.h"
 

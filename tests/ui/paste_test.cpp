@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/ui/calculator_fixture.h"
-#include "ui/keys.h"
+#include "ui/calculator/keys.h"
 
 namespace tallyhorn::uitest {
 namespace {

@@ -7,8 +7,8 @@
 #include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "tests/ui/plan_fixture.h"
-#include "ui/file_io.h"
-#include "ui/unicode.h"
+#include "ui/win32/file_io.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn::uitest {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ui/file_io.h"
-#include "ui/unicode.h"
+#include "ui/win32/file_io.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn::uitest {
 

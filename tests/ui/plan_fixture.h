@@ -9,7 +9,7 @@
 
 #include "tests/files/temp_folder.h"
 #include "tests/ui/calculator_fixture.h"
-#include "ui/plan_window.h"
+#include "ui/app/application.h"
 
 namespace tallyhorn::uitest {
 

@@ -9,7 +9,7 @@
 
 #include "calc/plan_file.h"
 #include "tests/ui/plan_fixture.h"
-#include "ui/autosave.h"
+#include "ui/plan/autosave.h"
 
 namespace tallyhorn::uitest {
 namespace {

@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/calculator.h"
-#include "ui/plan_window.h"
-#include "ui/resource.h"
-#include "ui/ticket_entry.h"
+#include "ui/app/application.h"
+#include "res/resource.h"
+#include "ui/calculator/ticket_entry.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace tallyhorn;

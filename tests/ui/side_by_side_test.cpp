@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/ui/calculator_fixture.h"
-#include "ui/side_by_side.h"
+#include "ui/win32/side_by_side.h"
 
 namespace tallyhorn {
 

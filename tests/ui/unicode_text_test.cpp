@@ -7,7 +7,7 @@
 
 #include "tests/files/temp_folder.h"
 #include "tests/ui/calculator_fixture.h"
-#include "ui/command_line.h"
+#include "ui/win32/command_line.h"
 
 namespace tallyhorn::uitest {
 namespace {

@@ -1,0 +1,130 @@
+// The plan window's summary and its copies: the figures by bet type below
+// the list, the distinct count taken off the window's thread, and Copy,
+// which puts on the clipboard what tallyhorn-cli prints for the plan.
+#include "calc/summary.h"
+#include "ui/plan/plan_state.h"
+#include "ui/win32/clipboard.h"
+#include "ui/win32/subclass.h"
+#include "ui/win32/unicode.h"
+
+namespace tallyhorn {
+namespace {
+
+/*
+ * The summary is a read-only multi-line edit, which asks the dialog keys
+ * for every key, Tab included, and so would keep the focus for good once
+ * Tab brought it there. It answers that it wants no more than the
+ * characters, the arrows (to move through its figures) and its selection.
+ */
+LRESULT CALLBACK SummaryKeys(HWND summary, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+  const LRESULT result = PassOn(summary, message, wParam, lParam, SummaryKeys);
+  if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  return result;
+}
+
+// The text tallyhorn-cli prints for these tickets, with their distinct
+// count as the worker took it. Notes are no part of it.
+std::string CopyText(const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
+  std::string text;
+  TicketTotals totals;
+  for (const Ticket& ticket : tickets) {
+    text += PrintedLines(ticket);
+    totals.Add(ticket);
+  }
+  if (tickets.size() >= 2) {
+    CombinationCount distinct = 0;
+    for (const auto& [betType, count] : byType) distinct += count;
+    text += SummaryLine(totals, distinct);
+  }
+  return text;
+}
+
+void CopyNow(PlanWindowState& state, const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
+  if (!PutClipboardText(state.window, Utf16Of(CopyText(tickets, byType)))) {
+    Warn(state.window, "The plan is not copied: another program holds the clipboard. Try again.");
+  }
+}
+
+/*
+ * The plan is about to be counted afresh, so the count a pending copy waits
+ * for is given up: the copy's tickets are counted on a counter of its own
+ * instead, and the copy is made when that count ends. A copy is never
+ * dropped, and never takes a plan other than the one it was asked for.
+ */
+void HandOverPendingCopy(PlanWindowState& state) {
+  if (!state.pendingCopy || state.pendingCopy->ownCount) return;
+  if (!state.copyCounter) state.copyCounter = std::make_unique<DistinctCounter>(state.window, kCopyCountDoneMessage);
+  state.pendingCopy->generation = state.copyCounter->Start(state.pendingCopy->tickets);
+  state.pendingCopy->ownCount = true;
+}
+
+}  // namespace
+
+HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
+  // Read-only, so its figures can be selected and copied as they are.
+  const HWND summary = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY,
+                                       0, 0, 0, 0, state.window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlanSummaryId)), instance, nullptr);
+  // Tab and Enter are the window's keys, not the summary's: Tab moves on
+  // from it to the buttons, as from every other control.
+  Subclass(summary, SummaryKeys);
+  return summary;
+}
+
+void ShowSummary(PlanWindowState& state) {
+  const std::string text = PlanSummaryText(FiguresOf(state.plan.Tickets()), state.distinct);
+  int lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  SetWindowTextW(state.summary, Utf16Of(text).c_str());
+  if (lines != state.summaryLines) {
+    state.summaryLines = lines;
+    Layout(state);
+  }
+}
+
+void StartCount(PlanWindowState& state) {
+  HandOverPendingCopy(state);
+  if (!state.counter) state.counter = std::make_unique<DistinctCounter>(state.window, kCountDoneMessage);
+  if (state.plan.Tickets().empty()) {
+    state.distinct = DistinctByBetType{};
+    state.generation = state.counter->Start({});
+  } else {
+    state.distinct.reset();
+    state.generation = state.counter->Start(state.plan.Tickets());
+  }
+}
+
+void CountDone(PlanWindowState& state, bool ownCount, std::uint64_t generation) {
+  DistinctCounter* counter = ownCount ? state.copyCounter.get() : state.counter.get();
+  if (counter == nullptr || (!ownCount && generation != state.generation)) return;
+  const std::optional<PlanDistinct> result = counter->Result(generation);
+  if (!result) return;
+  if (!ownCount) {
+    state.distinct = result->byType;
+    ShowSummary(state);
+  }
+  // The pending copy is made when it was waiting for this count.
+  if (state.pendingCopy && state.pendingCopy->ownCount == ownCount && state.pendingCopy->generation == generation) {
+    const PendingCopy copy = std::move(*state.pendingCopy);
+    state.pendingCopy.reset();
+    CopyNow(state, copy.tickets, result->byType);
+  }
+}
+
+void Copy(PlanWindowState& state) {
+  if (state.plan.Tickets().empty()) {
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  // The summary line needs the distinct count: a copy asked for while it
+  // runs is made when it ends, of the plan as it stands now. A copy asked
+  // for earlier and still waiting is superseded.
+  state.pendingCopy.reset();
+  if (state.distinct) {
+    CopyNow(state, state.plan.Tickets(), *state.distinct);
+  } else {
+    state.pendingCopy = PendingCopy{state.plan.Tickets(), state.generation, false};
+  }
+}
+
+}  // namespace tallyhorn

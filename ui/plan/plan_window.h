@@ -1,0 +1,88 @@
+// The plan window: a second top-level window beside the calculator that
+// lists the tickets a player means to bet together, with a running summary
+// by bet type, and keeps them in files and between runs. It knows no other
+// window: what it needs of the calculator comes through PlanLinks, which
+// the application fills.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "calc/ticket_read.h"
+
+namespace tallyhorn {
+
+// The plan window's controls, in their Tab order.
+inline constexpr int kPlanListId = 2001;
+inline constexpr int kPlanSummaryId = 2002;
+inline constexpr int kPlanAddId = 2010;
+inline constexpr int kPlanReplaceId = 2011;
+inline constexpr int kPlanRemoveId = 2012;
+inline constexpr int kPlanMoveUpId = 2013;
+inline constexpr int kPlanMoveDownId = 2014;
+inline constexpr int kPlanOpenId = 2015;
+inline constexpr int kPlanSaveId = 2016;
+inline constexpr int kPlanSaveAsId = 2017;
+inline constexpr int kPlanNewId = 2018;
+inline constexpr int kPlanCopyId = 2019;
+
+// The window's title with no file; "NAME - Tallyhorn plan" with one, and a
+// leading "*" while the plan has changes the file does not hold.
+inline constexpr const wchar_t* kPlanTitle = L"Tallyhorn plan";
+
+// What the plan window asks of the calculator, and all it asks.
+struct PlanLinks {
+  // The calculator's ticket, or why it is none (the reading's error).
+  std::function<TicketReading()> calculatorTicket;
+  // Puts a ticket into the calculator, as one step of its history.
+  std::function<void(const Ticket&)> showInCalculator;
+  // The calculator's window: the plan window goes beside it, and gives it
+  // the keyboard back when it is put away.
+  std::function<HWND()> calculatorWindow;
+};
+
+/*
+ * Creates the plan window (hidden), which holds its own state for as long
+ * as it lives; loads the plan the last run left (%APPDATA%\Tallyhorn\plan.txt)
+ * with its history started afresh, and opens `planFile` on top of it when
+ * one is given, as Open does. The window shows, beside the calculator and
+ * without taking the keyboard from it, when the plan has tickets or a file
+ * was given; a damaged autosave or plan file is explained in a message box.
+ * Returns the window, or nullptr when it cannot be created.
+ */
+HWND OpenPlanWindow(PlanLinks links, const std::wstring& planFile = L"");
+
+// Closes the plan window for good: its place is kept for the next start,
+// the count in progress is stopped, and its state goes with it. The plan
+// itself is already saved.
+void ClosePlanWindow(HWND plan);
+
+/*
+ * Offers a message to the plan window ahead of the calculator: the plan's
+ * own keys, then the dialog keys (Tab, Alt+mnemonic, Escape) of its
+ * controls. Returns true when the message was for the plan window and
+ * taken.
+ */
+bool TakePlanMessage(HWND plan, MSG& message);
+
+/*
+ * Ctrl+Enter in the calculator: adds the calculator's ticket to the plan
+ * and shows the plan window (without taking the keyboard from the
+ * calculator). A ticket that covers no combination is not added; a warning
+ * box says why.
+ */
+void AddCalculatorTicket(HWND plan);
+
+/*
+ * A plan file handed over by another start of the program: the plan
+ * window is shown and brought to the front, and the file is opened as Open
+ * opens it.
+ */
+void OpenHandedPlanFile(HWND plan, const std::wstring& path);
+
+}  // namespace tallyhorn

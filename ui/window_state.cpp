@@ -1,9 +1,0 @@
-#include "ui/window_state.h"
-
-namespace tallyhorn {
-
-WagerState wagerState;
-HINSTANCE calculatorInstance = nullptr;
-HWND calculatorDialog = nullptr;
-
-}  // namespace tallyhorn
