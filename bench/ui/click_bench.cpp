@@ -8,8 +8,6 @@
 //   click_bench [--samples N]
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,27 +33,18 @@ struct Timing {
   std::size_t samples;
 };
 
-// Times one click on `control` (its handle looked up beforehand, as a
-// person's click needs no lookup).
-void TimeOneClick(HWND control, std::vector<double>& clicks, std::vector<double>& withRepaint) {
-  const LONGLONG start = Now();
-  SendMessageA(control, BM_CLICK, 0, 0);
-  const LONGLONG handled = Now();
-  RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
-  const LONGLONG painted = Now();
-  clicks.push_back(Milliseconds(handled - start));
-  withRepaint.push_back(Milliseconds(painted - start));
+Timing MediansOf(const ClickSamples& samples) {
+  return {Median(samples.clicks), Median(samples.withRepaint), samples.clicks.size()};
 }
 
 // Clicks a horse box `samples` times (each click toggles it), after a few
 // clicks to warm up.
 Timing TimeHorseClicks(Row row, int slot, int samples) {
   HWND box = GetDlgItem(dialog, BoxId(row, slot));
-  std::vector<double> clicks, withRepaint, ignored, ignoredToo;
-  for (int i = 0; i < 6; ++i) TimeOneClick(box, ignored, ignoredToo);
-  for (int i = 0; i < samples; ++i) TimeOneClick(box, clicks, withRepaint);
-  return {Median(clicks), Median(withRepaint), clicks.size()};
+  ClickSamples warmUp, timed;
+  for (int i = 0; i < 6; ++i) TimeClick(box, warmUp);
+  for (int i = 0; i < samples; ++i) TimeClick(box, timed);
+  return MediansOf(timed);
 }
 
 // Six rows of twenty ticked horses, for the bet type already chosen.
@@ -68,13 +57,13 @@ void FillSixRowsOfTwenty() {
 
 Timing TimeResetFromFullSuperfecta6(int samples) {
   HWND reset = GetDlgItem(dialog, IDC_RESET);
-  std::vector<double> clicks, withRepaint;
+  ClickSamples timed;
   for (int i = 0; i < samples; ++i) {
     Click(IDC_BET_SUPERFECTA_6);
     FillSixRowsOfTwenty();
-    TimeOneClick(reset, clicks, withRepaint);
+    TimeClick(reset, timed);
   }
-  return {Median(clicks), Median(withRepaint), clicks.size()};
+  return MediansOf(timed);
 }
 
 void PrintRow(const char* action, const Timing& timing) {
@@ -85,15 +74,9 @@ void PrintRow(const char* action, const Timing& timing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int samples = 200;
-  if (argc == 3 && std::strcmp(argv[1], "--samples") == 0) samples = std::max(1, std::atoi(argv[2]));
-
-  dialog = CreateCalculator(GetModuleHandleA(nullptr));
-  if (dialog == nullptr) {
-    std::fprintf(stderr, "click_bench: the calculator dialog could not be created\n");
-    return 1;
-  }
-  Pump();
+  const int samples = SamplesAsked(argc, argv);
+  dialog = OpenCalculator("click_bench");
+  if (dialog == nullptr) return 1;
 
   const Timing emptyTrifecta = TimeHorseClicks(0, 0, samples);
   if (IsDlgButtonChecked(dialog, BoxId(0, 0)) == BST_CHECKED) Click(BoxId(0, 0));

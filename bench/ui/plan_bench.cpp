@@ -9,8 +9,6 @@
 //   plan_bench [--samples N]
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,12 +26,10 @@ using namespace tallyhorn::bench;
 using reference::TicketFamily;
 
 constexpr UINT kCountDone = WM_APP + 1;
-HWND dialog = nullptr;
 
-struct ClickSamples {
-  std::vector<double> clicks;       // the command and its recalculation
-  std::vector<double> withRepaint;  // with the repaint
-  int whileCounting = 0;            // samples taken with the count running throughout
+// Click times, and how many of them met the count running throughout.
+struct CountedClicks : ClickSamples {
+  int whileCounting = 0;  // samples taken with the count running throughout
 };
 
 /*
@@ -42,21 +38,14 @@ struct ClickSamples {
  * counts as taken while counting when the counter was busy before and
  * after it.
  */
-void TimeHorseClicks(HWND box, int count, DistinctCounter* counter, const std::vector<Ticket>* plan, ClickSamples& samples) {
+void TimeHorseClicks(HWND box, int count, DistinctCounter* counter, const std::vector<Ticket>* plan, CountedClicks& samples) {
   for (int i = 0; i < count; ++i) {
     if (counter != nullptr && !counter->Busy()) {
       counter->Start(*plan);
       Sleep(5);  // the worker takes the plan up
     }
     const bool busyBefore = counter != nullptr && counter->Busy();
-    const LONGLONG start = Now();
-    SendMessageA(box, BM_CLICK, 0, 0);
-    const LONGLONG handled = Now();
-    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    const LONGLONG painted = Now();
-    samples.clicks.push_back(Milliseconds(handled - start));
-    samples.withRepaint.push_back(Milliseconds(painted - start));
+    TimeClick(box, samples);
     if (busyBefore && counter->Busy()) ++samples.whileCounting;
   }
 }
@@ -117,15 +106,9 @@ std::vector<Ticket> MixedPlan(TicketFamily family) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int samples = 200;
-  if (argc == 3 && std::strcmp(argv[1], "--samples") == 0) samples = std::max(1, std::atoi(argv[2]));
-
-  dialog = CreateCalculator(GetModuleHandleA(nullptr));
-  if (dialog == nullptr) {
-    std::fprintf(stderr, "plan_bench: the calculator dialog could not be created\n");
-    return 1;
-  }
-  Pump();
+  const int samples = SamplesAsked(argc, argv);
+  const HWND dialog = OpenCalculator("plan_bench");
+  if (dialog == nullptr) return 1;
   const HWND receiver = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   DistinctCounter counter(receiver, kCountDone);
 
@@ -141,7 +124,7 @@ int main(int argc, char** argv) {
   // is superseded by an empty plan and that one's notice awaited.
   const std::vector<Ticket> pick8 = reference::MakeTicketSet(TicketFamily::kMiddling, kPick8, 100);
   HWND box = GetDlgItem(dialog, BoxId(5, 19));
-  ClickSamples warmUp, idle, counting;
+  CountedClicks warmUp, idle, counting;
   TimeHorseClicks(box, 6, nullptr, nullptr, warmUp);
   constexpr int kBlocks = 10;
   for (int block = 0; block < kBlocks; ++block) {
@@ -155,7 +138,7 @@ int main(int argc, char** argv) {
               "samples");
   std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(), std::string(15, '-').c_str(),
               std::string(9, '-').c_str());
-  auto clickRow = [](const char* what, const ClickSamples& t) {
+  auto clickRow = [](const char* what, const CountedClicks& t) {
     std::printf("| %-52s | %9.3f | %13.2f | %7d |\n", what, Median(t.clicks), Median(t.withRepaint), static_cast<int>(t.clicks.size()));
   };
   clickRow("idle", idle);
