@@ -16,7 +16,6 @@
 namespace tallyhorn {
 namespace {
 
-
 /*
  * The number a size edit's text stands for: leading blanks skipped, then the
  * leading decimal digits read as an unsigned integer. Text that is empty or
@@ -89,6 +88,15 @@ HWND ControlOf(HWND dialog, HWND cached, int id) {
   return dialog == Calculator().dialog && cached != nullptr ? cached : GetDlgItem(dialog, id);
 }
 
+// Writes a text into a control, leaving a control that already shows it
+// alone.
+void SetControlText(HWND control, const char* text) {
+  if (control == nullptr) return;
+  std::array<char, kTicketCapacity + 1> current{};
+  GetWindowTextA(control, current.data(), static_cast<int>(current.size()));
+  if (std::strcmp(current.data(), text) != 0) SetWindowTextA(control, text);
+}
+
 }  // namespace
 
 void CacheControls(HWND dialog) {
@@ -113,8 +121,6 @@ void CacheControls(HWND dialog) {
   controls.costField = GetDlgItem(dialog, IDC_COST_FIELD);
   controls.ticket = GetDlgItem(dialog, IDC_TICKET);
 }
-
-void ForgetControls() { Calculator().controls = FormControls{}; }
 
 const FormControls& Controls() { return Calculator().controls; }
 
@@ -169,13 +175,6 @@ void SnapshotSelections() {
 
 void SetHorseBox(Row row, int slot, bool ticked) {
   SetChecked(Controls().boxes[static_cast<std::size_t>(row)][static_cast<std::size_t>(slot)], ticked);
-}
-
-void SetControlText(HWND control, const char* text) {
-  if (control == nullptr) return;
-  std::array<char, kTicketCapacity + 1> current{};
-  GetWindowTextA(control, current.data(), static_cast<int>(current.size()));
-  if (std::strcmp(current.data(), text) != 0) SetWindowTextA(control, text);
 }
 
 void RefreshLayout(HWND dialog) {

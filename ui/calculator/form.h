@@ -11,9 +11,9 @@
 
 namespace tallyhorn {
 
-// Looks up every control of `dialog` once; ForgetControls drops them.
+// Looks up every control of `dialog` once (the calculator's state keeps
+// them until it is reset).
 void CacheControls(HWND dialog);
-void ForgetControls();
 const FormControls& Controls();
 
 // The number in each row's size edit, held at 20, whatever the bet type
@@ -46,10 +46,6 @@ void SnapshotSelections();
 
 // Ticks or unticks one horse box without raising a command.
 void SetHorseBox(Row row, int slot, bool ticked);
-
-// Writes a text into a control, leaving a control that already shows it
-// alone.
-void SetControlText(HWND control, const char* text);
 
 // Makes rows, labels and both radio groups match the state. `dialog` is
 // the window the request came with; before start-up has stored the dialog

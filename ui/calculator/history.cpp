@@ -13,6 +13,45 @@ namespace {
 // The calculator's history.
 FormHistory& Steps() { return Calculator().history; }
 
+// The record of what the form shows now: the ticks and sizes as the last
+// recalculation read them, and the edits' texts as they stand.
+FormRecord ReadFormRecord() {
+  FormRecord record;
+  for (Row r = 0; r < kRowCount; ++r) {
+    const auto row = static_cast<std::size_t>(r);
+    HorseMask ticks = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      if (Calculator().wager.selections[row][static_cast<std::size_t>(slot)] != 0) ticks |= HorseMask{1} << slot;
+    }
+    record.ticks[row] = ticks;
+    record.sizeTexts[row] = SizeEditText(r);
+  }
+  record.betType = Calculator().wager.betType;
+  record.unitCents = Calculator().wager.unitCents;
+  record.typedTicket = TypedTicketText();
+  return record;
+}
+
+// Sets the form to a record: ticks, size texts, bet type and unit, then one
+// recalculation, and then the typing in the ticket box, if it holds any.
+void ShowFormRecord(HWND dialog, const FormRecord& record) {
+  BeginFormAction();
+  Calculator().wager.betType = record.betType;
+  Calculator().wager.unitCents = record.unitCents;
+  for (Row r = 0; r < kRowCount; ++r) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      SetHorseBox(r, slot, ((record.ticks[static_cast<std::size_t>(r)] >> slot) & 1u) != 0);
+    }
+  }
+  // Each write reports itself and recalculates; the last cycle below reads
+  // everything afresh.
+  for (Row r = 0; r < kRowCount; ++r) SetSizeEditText(r, record.sizeTexts[static_cast<std::size_t>(r)]);
+  Recalculate(dialog, true);
+  // The recalculation wrote the form's ticket; typing comes back over it.
+  if (record.typedTicket) ShowTypedTicketText(*record.typedTicket);
+  EndFormAction();
+}
+
 // True when the two records differ only in the text typed into one edit
 // (a size edit or the ticket box).
 bool DifferOnlyInTypedText(const FormRecord& a, const FormRecord& b, int edit) {
@@ -99,41 +138,6 @@ void EndAction(int typedEdit, bool readsTypedTicket) {
 }
 
 }  // namespace
-
-FormRecord ReadFormRecord() {
-  FormRecord record;
-  for (Row r = 0; r < kRowCount; ++r) {
-    const auto row = static_cast<std::size_t>(r);
-    HorseMask ticks = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      if (Calculator().wager.selections[row][static_cast<std::size_t>(slot)] != 0) ticks |= HorseMask{1} << slot;
-    }
-    record.ticks[row] = ticks;
-    record.sizeTexts[row] = SizeEditText(r);
-  }
-  record.betType = Calculator().wager.betType;
-  record.unitCents = Calculator().wager.unitCents;
-  record.typedTicket = TypedTicketText();
-  return record;
-}
-
-void ShowFormRecord(HWND dialog, const FormRecord& record) {
-  BeginFormAction();
-  Calculator().wager.betType = record.betType;
-  Calculator().wager.unitCents = record.unitCents;
-  for (Row r = 0; r < kRowCount; ++r) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      SetHorseBox(r, slot, ((record.ticks[static_cast<std::size_t>(r)] >> slot) & 1u) != 0);
-    }
-  }
-  // Each write reports itself and recalculates; the last cycle below reads
-  // everything afresh.
-  for (Row r = 0; r < kRowCount; ++r) SetSizeEditText(r, record.sizeTexts[static_cast<std::size_t>(r)]);
-  Recalculate(dialog, true);
-  // The recalculation wrote the form's ticket; typing comes back over it.
-  if (record.typedTicket) ShowTypedTicketText(*record.typedTicket);
-  EndFormAction();
-}
 
 void StartHistory() {
   Calculator().history = FormHistory{};

@@ -17,14 +17,6 @@ namespace tallyhorn {
 // How many steps back the history keeps; older ones are dropped.
 inline constexpr std::size_t kHistoryDepth = 500;
 
-// The record of what the form shows now: the ticks and sizes as the last
-// recalculation read them, and the edits' texts as they stand.
-FormRecord ReadFormRecord();
-
-// Sets the form to a record: ticks, size texts, bet type and unit, then one
-// recalculation, and then the typing in the ticket box, if it holds any.
-void ShowFormRecord(HWND dialog, const FormRecord& record);
-
 // Starts the history afresh from what the form shows; StopHistory ends it
 // (no step is taken until it starts again).
 void StartHistory();

@@ -6,6 +6,9 @@
 namespace tallyhorn {
 namespace {
 
+// Shows the box, modal, with the information icon.
+void ShowKeysHelp(HWND dialog) { ShowMessageBox(dialog, kKeysHelpText, kKeysHelpCaption, MB_ICONINFORMATION); }
+
 // Answers the command however the system menu was reached; every other
 // message goes on to the dialog.
 LRESULT CALLBACK KeysHelpProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -54,7 +57,5 @@ void AddKeysHelpCommand(HWND dialog) {
   }
   Subclass(dialog, KeysHelpProcedure);
 }
-
-void ShowKeysHelp(HWND dialog) { ShowMessageBox(dialog, kKeysHelpText, kKeysHelpCaption, MB_ICONINFORMATION); }
 
 }  // namespace tallyhorn

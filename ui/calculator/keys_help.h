@@ -24,7 +24,4 @@ extern const std::string_view kKeysHelpText;
  */
 void AddKeysHelpCommand(HWND dialog);
 
-// Shows the box, modal, with the information icon.
-void ShowKeysHelp(HWND dialog);
-
 }  // namespace tallyhorn

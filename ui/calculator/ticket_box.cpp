@@ -3,6 +3,12 @@
 #include "ui/win32/unicode.h"
 
 namespace tallyhorn {
+namespace {
+
+// The box's whole text as it stands.
+std::wstring TicketBoxText() { return WideWindowText(Calculator().controls.ticket); }
+
+}  // namespace
 
 void WriteTicketBox(std::string_view ticket) {
   const HWND box = Calculator().controls.ticket;
@@ -10,8 +16,6 @@ void WriteTicketBox(std::string_view ticket) {
   Calculator().writtenTicket = Utf16Of(ticket);
   SetWindowTextW(box, Calculator().writtenTicket.c_str());
 }
-
-std::wstring TicketBoxText() { return WideWindowText(Calculator().controls.ticket); }
 
 std::optional<std::wstring> TypedTicketText() {
   if (Calculator().controls.ticket == nullptr) return std::nullopt;

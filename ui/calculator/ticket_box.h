@@ -16,9 +16,6 @@ namespace tallyhorn {
 // as the text the calculator wrote.
 void WriteTicketBox(std::string_view ticket);
 
-// The box's whole text as it stands.
-std::wstring TicketBoxText();
-
 // The box's text when it is not what the calculator wrote last (the person
 // typed, pasted or cut there); nothing when it is.
 std::optional<std::wstring> TypedTicketText();

@@ -63,6 +63,18 @@ std::optional<UnitCents> PriceAlone(std::string_view text) {
   return ReadUnitPrice(lines.front());
 }
 
+/*
+ * Sets the price of one combination as one action, every tick and size
+ * kept: any whole number of cents from $0.01 to $1,000, one of the eight
+ * unit buttons' or not.
+ */
+void SetUnitPrice(HWND dialog, UnitCents price) {
+  BeginFormAction();
+  Calculator().wager.unitCents = price;
+  Recalculate(dialog, true);
+  EndFormAction();
+}
+
 }  // namespace
 
 TicketReading ReadFormTicket(std::string_view text) {
@@ -96,13 +108,6 @@ bool PasteTicket(HWND dialog) {
   if (!reading.ticket) return false;
   ShowTicket(dialog, *reading.ticket);
   return true;
-}
-
-void SetUnitPrice(HWND dialog, UnitCents price) {
-  BeginFormAction();
-  Calculator().wager.unitCents = price;
-  Recalculate(dialog, true);
-  EndFormAction();
 }
 
 void EnterTypedTicket(HWND dialog) {

@@ -30,13 +30,6 @@ void ShowTicket(HWND dialog, const Ticket& ticket);
 bool PasteTicket(HWND dialog);
 
 /*
- * Sets the price of one combination as one action, every tick and size
- * kept: any whole number of cents from $0.01 to $1,000, one of the eight
- * unit buttons' or not.
- */
-void SetUnitPrice(HWND dialog, UnitCents price);
-
-/*
  * Enter in the ticket box. The text the calculator wrote there, unchanged,
  * and a text with nothing to read (empty, blanks) change nothing. A price
  * alone ("$0.50") sets the price and keeps the ticks; one ticket sets the

@@ -24,7 +24,7 @@ std::wstring TimeStamp(const SYSTEMTIME& time) {
 std::wstring DamagedName(const std::wstring& folder, int attempt) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  std::wstring name = folder + L"\\plan.damaged-" + TimeStamp(now);
+  std::wstring name = folder + L"plan.damaged-" + TimeStamp(now);
   if (attempt > 1) name += L"-" + std::to_wstring(attempt);
   return name + L".txt";
 }

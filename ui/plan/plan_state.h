@@ -24,7 +24,7 @@
 #include "calc/distinct.h"
 #include "calc/plan.h"
 #include "ui/plan/plan_counter.h"
-#include "ui/plan/plan_window.h"
+#include "ui/plan/plan_parts.h"
 #include "ui/win32/dpi.h"
 
 namespace tallyhorn {

@@ -10,41 +10,11 @@
 #endif
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
-#include "calc/ticket_read.h"
+#include "ui/plan/plan_parts.h"
 
 namespace tallyhorn {
-
-// The plan window's controls, in their Tab order.
-inline constexpr int kPlanListId = 2001;
-inline constexpr int kPlanSummaryId = 2002;
-inline constexpr int kPlanAddId = 2010;
-inline constexpr int kPlanReplaceId = 2011;
-inline constexpr int kPlanRemoveId = 2012;
-inline constexpr int kPlanMoveUpId = 2013;
-inline constexpr int kPlanMoveDownId = 2014;
-inline constexpr int kPlanOpenId = 2015;
-inline constexpr int kPlanSaveId = 2016;
-inline constexpr int kPlanSaveAsId = 2017;
-inline constexpr int kPlanNewId = 2018;
-inline constexpr int kPlanCopyId = 2019;
-
-// The window's title with no file; "NAME - Tallyhorn plan" with one, and a
-// leading "*" while the plan has changes the file does not hold.
-inline constexpr const wchar_t* kPlanTitle = L"Tallyhorn plan";
-
-// What the plan window asks of the calculator, and all it asks.
-struct PlanLinks {
-  // The calculator's ticket, or why it is none (the reading's error).
-  std::function<TicketReading()> calculatorTicket;
-  // Puts a ticket into the calculator, as one step of its history.
-  std::function<void(const Ticket&)> showInCalculator;
-  // The calculator's window: the plan window goes beside it, and gives it
-  // the keyboard back when it is put away.
-  std::function<HWND()> calculatorWindow;
-};
 
 /*
  * Creates the plan window (hidden), which holds its own state for as long

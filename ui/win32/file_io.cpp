@@ -11,6 +11,21 @@
 namespace tallyhorn {
 namespace {
 
+// The system's own sentence for an error code ("Access is denied."), or
+// "error N" when it has none.
+std::string SystemErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text(buffer != nullptr ? buffer : L"", length);
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  if (text.empty()) return "error " + std::to_string(error) + ".";
+  if (text.back() != L'.') text += L'.';
+  return Utf8Of(text);
+}
+
 // A handle closed when it goes out of scope.
 class FileHandle {
  public:
@@ -44,16 +59,13 @@ std::string Failure(std::string_view action, const std::wstring& path, DWORD err
   return text;
 }
 
-// The folder part of a path, with its last separator ("C:\plans\"), or ""
-// for a bare name.
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
 // What comes between a file's name and the process number in the names of
 // its temporary files.
 constexpr std::wstring_view kTempInfix = L".~save-";
+
+// The temporary files WriteFileAtomically(path, ...) makes match this
+// wildcard pattern, in the same folder.
+std::wstring AtomicWritePattern(const std::wstring& path) { return path + std::wstring(kTempInfix) + L"*.tmp"; }
 
 /*
  * Removes the temporary files of path's pattern whose process no longer
@@ -107,19 +119,6 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-std::string SystemErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer != nullptr ? buffer : L"", length);
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  if (text.empty()) return "error " + std::to_string(error) + ".";
-  if (text.back() != L'.') text += L'.';
-  return Utf8Of(text);
-}
-
 FileRead ReadWholeFile(const std::wstring& path) {
   FileRead read;
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -166,8 +165,6 @@ FileRead ReadWholeFile(const std::wstring& path) {
   read.bytes = std::move(bytes);
   return read;
 }
-
-std::wstring AtomicWritePattern(const std::wstring& path) { return path + std::wstring(kTempInfix) + L"*.tmp"; }
 
 std::string WriteFileAtomically(const std::wstring& path, std::string_view bytes) {
   if (path.empty() || path.back() == L'\\' || path.back() == L'/') return "Could not save: no file name was given.";
@@ -232,7 +229,7 @@ std::wstring FileNameOf(const std::wstring& path) {
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 std::wstring TallyhornDataFolder() {

@@ -41,10 +41,6 @@ FileRead ReadWholeFile(const std::wstring& path);
  */
 std::string WriteFileAtomically(const std::wstring& path, std::string_view bytes);
 
-// The temporary files WriteFileAtomically(path, ...) makes match this
-// wildcard pattern, in the same folder.
-std::wstring AtomicWritePattern(const std::wstring& path);
-
 /*
  * The folder the calculator keeps its own files in, created when missing:
  * %APPDATA%\Tallyhorn, or the folder the TALLYHORN_DATA_DIR environment
@@ -58,12 +54,10 @@ std::wstring TallyhornDataFolder();
 std::wstring DataFilePath(std::wstring_view name);
 
 // The last part of a path, after its last "\\" or "/" (the whole path when
-// it has neither), and the folder before it (L"" when there is none).
+// it has neither), and the folder before it with that separator
+// ("C:\\plans\\"; L"" when there is none), so FolderOf(path) +
+// FileNameOf(path) is the path.
 std::wstring FileNameOf(const std::wstring& path);
 std::wstring FolderOf(const std::wstring& path);
-
-// The system's own sentence for an error code ("Access is denied."), or
-// "error N" when it has none.
-std::string SystemErrorText(DWORD error);
 
 }  // namespace tallyhorn
