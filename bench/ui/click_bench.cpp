@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/ui/bench_window.h"
-#include "ui/app/application.h"
 #include "res/resource.h"
+#include "ui/app/application.h"
 
 namespace {
 

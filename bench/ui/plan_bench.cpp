@@ -14,10 +14,10 @@
 
 #include "bench/ui/bench_window.h"
 #include "calc/summary.h"
+#include "res/resource.h"
 #include "tests/reference/ticket_sets.h"
 #include "ui/app/application.h"
 #include "ui/plan/plan_counter.h"
-#include "res/resource.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/temp_folder.h"
-#include "ui/win32/file_io.h"
-#include "ui/app/one_copy.h"
-#include "ui/app/application.h"
 #include "res/resource.h"
+#include "tests/files/temp_folder.h"
+#include "ui/app/application.h"
+#include "ui/app/one_copy.h"
+#include "ui/win32/file_io.h"
 #include "ui/win32/unicode.h"
 
 namespace tallyhorn {

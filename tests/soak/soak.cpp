@@ -42,9 +42,9 @@
 #include "calc/ticket.h"
 #include "calc/ticket_read.h"
 #include "calc/wager.h"
+#include "res/resource.h"
 #include "ui/app/application.h"
 #include "ui/calculator/history.h"
-#include "res/resource.h"
 
 namespace tallyhorn::soak {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/application.h"
 #include "res/resource.h"
+#include "ui/app/application.h"
 
 namespace tallyhorn::uitest {
 

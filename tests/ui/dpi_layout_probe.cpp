@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
+#include "res/resource.h"
 #include "ui/app/application.h"
 #include "ui/win32/dpi.h"
-#include "res/resource.h"
 
 namespace {
 

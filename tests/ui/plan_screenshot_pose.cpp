@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/app/application.h"
 #include "res/resource.h"
+#include "ui/app/application.h"
 #include "ui/calculator/ticket_entry.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

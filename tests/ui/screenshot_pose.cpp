@@ -2,8 +2,8 @@
 // Trifecta at "$1" with a few horses ticked, chosen by clicks as a person
 // would. It then runs like the program until the window is closed.
 // scripts/screenshot.sh photographs it.
-#include "ui/app/application.h"
 #include "res/resource.h"
+#include "ui/app/application.h"
 
 namespace {
 

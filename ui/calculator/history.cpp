@@ -3,8 +3,8 @@
 #include <deque>
 #include <vector>
 
-#include "ui/calculator/form.h"
 #include "res/resource.h"
+#include "ui/calculator/form.h"
 #include "ui/calculator/ticket_box.h"
 
 namespace tallyhorn {

@@ -1,10 +1,11 @@
 #include "ui/calculator/keys.h"
 
+#include "res/resource.h"
+#include "ui/calculator/calculator_state.h"
 #include "ui/calculator/form.h"
 #include "ui/calculator/history.h"
-#include "ui/win32/key_state.h"
-#include "res/resource.h"
 #include "ui/calculator/ticket_entry.h"
+#include "ui/win32/key_state.h"
 
 namespace tallyhorn {
 namespace {

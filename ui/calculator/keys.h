@@ -3,7 +3,10 @@
 // Ctrl+Shift+Z, Enter, Ctrl+Enter.
 #pragma once
 
-#include "ui/calculator/calculator_state.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 namespace tallyhorn {
 

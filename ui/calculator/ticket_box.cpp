@@ -1,5 +1,6 @@
 #include "ui/calculator/ticket_box.h"
 
+#include "ui/calculator/calculator_state.h"
 #include "ui/win32/unicode.h"
 
 namespace tallyhorn {

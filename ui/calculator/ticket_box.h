@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/calculator/calculator_state.h"
-
 namespace tallyhorn {
 
 // Writes the calculator's ticket text (UTF-8) into the box and remembers it

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/calculator/calculator_state.h"
 #include "ui/calculator/form.h"
 #include "ui/calculator/history.h"
 #include "ui/calculator/ticket_box.h"

@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "calc/ticket_read.h"
-#include "ui/calculator/calculator_state.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 namespace tallyhorn {
 
