@@ -2,15 +2,16 @@
 
 #ifdef _WIN32
 
-// windows.h first: shellapi.h needs its definitions.
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "ui/win32/command_line.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn::cli {
 
@@ -22,20 +23,7 @@ void UseBinaryStandardStreams() {
 
 std::vector<std::string> Utf8Arguments() {
   std::vector<std::string> arguments;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) {
-    const int length = static_cast<int>(wcslen(wide[i]));
-    std::string text;
-    if (length > 0) {
-      const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], length, nullptr, 0, nullptr, nullptr);
-      text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
-      if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], length, text.data(), bytes, nullptr, nullptr);
-    }
-    arguments.push_back(std::move(text));
-  }
-  LocalFree(wide);
+  for (const std::wstring& argument : ProgramArguments()) arguments.push_back(Utf8Of(argument));
   return arguments;
 }
 
@@ -63,10 +51,7 @@ int ConsoleBuffer::sync() {
     break;
   }
   if (whole == 0) return 0;
-  const int size = static_cast<int>(whole);
-  const int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
-  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, pending_.data(), size, wide.data(), units);
+  const std::wstring wide = Utf16Of(std::string_view(pending_).substr(0, whole));
   pending_.erase(0, whole);
   for (std::size_t at = 0; at < wide.size();) {
     const auto part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - at, 8192));
