@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "calc/distinct.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 
 namespace tallyhorn {
 

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "calc/ticket.h"
 #include "calc/ticket_read.h"
 #include "calc/distinct.h"
 #include "calc/summary.h"

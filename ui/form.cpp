@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calc/counting.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "ui/resource.h"
 #include "ui/ticket_box.h"
 #include "ui/unicode.h"

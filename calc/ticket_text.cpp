@@ -1,4 +1,4 @@
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 
 #include <bit>
 #include <charconv>
