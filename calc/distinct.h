@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "calc/ticket.h"
 #include "calc/wager.h"
-#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 

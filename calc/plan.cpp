@@ -8,10 +8,6 @@
 
 namespace tallyhorn {
 
-bool SameBet(const Ticket& a, const Ticket& b) {
-  return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows;
-}
-
 bool SameRow(const PlanRow& a, const PlanRow& b) {
   if (a.IsNote() || b.IsNote()) return a.note == b.note;
   return SameBet(a.ticket, b.ticket);

@@ -5,6 +5,7 @@
 
 #include "calc/summary.h"
 #include "calc/text.h"
+#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 

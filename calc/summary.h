@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calc/figures.h"
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
 

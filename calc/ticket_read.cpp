@@ -514,18 +514,4 @@ std::vector<std::string_view> TicketLines(std::string_view text) {
   return lines;
 }
 
-WagerState StateOf(const Ticket& ticket) {
-  WagerState state;
-  state.betType = ticket.betType;
-  state.unitCents = ticket.unitCents;
-  state.fieldSize = ticket.fieldSize;
-  for (std::size_t r = 0; r < state.selections.size(); ++r) {
-    for (std::size_t slot = 0; slot < state.selections[r].size(); ++slot) {
-      state.selections[r][slot] = (ticket.rows[r] >> slot) & 1u ? 1 : 0;
-    }
-  }
-  state.combinationCount = CountCombinations(state);
-  return state;
-}
-
 }  // namespace tallyhorn

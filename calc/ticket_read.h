@@ -10,22 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/counting.h"
+#include "calc/ticket.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
-
-// The field size of each row, rows A to H.
-using FieldSizes = std::array<FieldSize, kRowCount>;
-
-// A ticket read from text. Every horse in rows lies within its row's field;
-// rows beyond the bet type's row count are 0.
-struct Ticket {
-  BetType betType = kTrifecta;
-  UnitCents unitCents = 100;
-  std::array<HorseMask, kRowCount> rows{};
-  FieldSizes fieldSize{};  // the fields the rows were read against, after any growth
-};
 
 // What a horse listed beyond its row's field does.
 enum class FieldRule {
@@ -149,9 +137,5 @@ void ForEachLine(std::string_view text, Visit visit) {
 // The lines of a text that are not skipped lines, each without its line
 // end.
 std::vector<std::string_view> TicketLines(std::string_view text);
-
-// The state the calculator window would hold for the ticket, with its
-// combination count stored.
-WagerState StateOf(const Ticket& ticket);
 
 }  // namespace tallyhorn

@@ -10,7 +10,7 @@
 #endif
 #include <windows.h>
 
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
 

@@ -1,0 +1,23 @@
+#include "calc/ticket.h"
+
+namespace tallyhorn {
+
+bool SameBet(const Ticket& a, const Ticket& b) {
+  return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows;
+}
+
+WagerState StateOf(const Ticket& ticket) {
+  WagerState state;
+  state.betType = ticket.betType;
+  state.unitCents = ticket.unitCents;
+  state.fieldSize = ticket.fieldSize;
+  for (std::size_t r = 0; r < state.selections.size(); ++r) {
+    for (std::size_t slot = 0; slot < state.selections[r].size(); ++slot) {
+      state.selections[r][slot] = (ticket.rows[r] >> slot) & 1u ? 1 : 0;
+    }
+  }
+  state.combinationCount = CountCombinations(state);
+  return state;
+}
+
+}  // namespace tallyhorn

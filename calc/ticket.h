@@ -1,0 +1,34 @@
+// A ticket as the core works on it: its bet type, unit price and the horses
+// of each row, with the fields the rows were read against. The reader
+// (ticket_read.h) makes tickets from text; the plan, the distinct count and
+// the summaries take them as they are.
+#pragma once
+
+#include <array>
+
+#include "calc/counting.h"
+#include "calc/wager.h"
+
+namespace tallyhorn {
+
+// The field size of each row, rows A to H.
+using FieldSizes = std::array<FieldSize, kRowCount>;
+
+// A ticket read from text. Every horse in rows lies within its row's field;
+// rows beyond the bet type's row count are 0.
+struct Ticket {
+  BetType betType = kTrifecta;
+  UnitCents unitCents = 100;
+  std::array<HorseMask, kRowCount> rows{};
+  FieldSizes fieldSize{};  // the fields the rows were read against, after any growth
+};
+
+// Whether two tickets are the same bet: bet type, unit price and horses.
+// The fields the rows were read against play no part.
+bool SameBet(const Ticket& a, const Ticket& b);
+
+// The state the calculator window would hold for the ticket, with its
+// combination count stored.
+WagerState StateOf(const Ticket& ticket);
+
+}  // namespace tallyhorn
