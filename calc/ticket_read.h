@@ -90,49 +90,10 @@ bool IsSkippedLine(std::string_view line);
 // plan keeps among its tickets. Every note is also a skipped line.
 bool IsNoteLine(std::string_view line);
 
-// Code points read as blanks besides the ASCII ones: the no-break spaces
-// (U+00A0, U+2007, U+202F), the other Unicode spaces (U+2000 to U+200A,
-// U+3000), the zero-width space U+200B, the word joiner U+2060 and the
-// byte-order mark U+FEFF. In bytes, a lone 0xA0 that is no part of a UTF-8
-// sequence is a blank too: the no-break space of the window's code page.
-bool IsBlankCodePoint(char32_t codePoint);
-
-// The text with every blank that is not ASCII (IsBlankCodePoint) written as
-// one ASCII space; all else is kept byte for byte.
-std::string WithPlainBlanks(std::string_view text);
-
 // A whole number written in the notation's one rule: digits with any leading
 // zeros, blanks around them allowed. Values above 1,000,000 read as
 // 1,000,000 (no horse, field or price comes near); anything else is nullopt.
 std::optional<int> ReadWholeNumber(std::string_view text);
-
-// The text as an error message shows it, in double quotes: control
-// characters, backslashes, quotes, bytes that are no part of valid UTF-8 and
-// invisible format characters are escaped ("\t", "\x01", "\u202E"), and a
-// text longer than kQuotedTextLimit characters is cut there and ends with
-// "...". Both front ends quote through here, so a message can neither break
-// a terminal's or a message box's lines nor grow without bound.
-inline constexpr std::size_t kQuotedTextLimit = 40;
-std::string QuoteText(std::string_view text);
-
-// The same without the quotes, for numbers and ranges in a message.
-std::string MessageText(std::string_view text);
-
-// Calls visit(number, line) for every line of a text ("\n", "\r\n" or "\r"
-// between them), numbered from 1, without its line end.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  std::size_t number = 1;
-  for (std::size_t start = 0; start <= text.size(); ++number) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      visit(number, text.substr(start));
-      return;
-    }
-    visit(number, text.substr(start, end - start));
-    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
-}
 
 // The lines of a text that are not skipped lines, each without its line
 // end.

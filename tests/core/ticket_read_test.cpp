@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/counting.h"
+#include "calc/text.h"
 #include "calc/ticket_text.h"
 #include "calc/ticket_read.h"
 #include "tests/reference/random_ticket.h"
