@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "calc/counting.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
@@ -26,11 +25,6 @@ namespace {
 
 bool SameRows(const std::vector<PlanRow>& a, const std::vector<PlanRow>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRow);
-}
-
-// The tickets' count as the window counts it, never negative.
-std::uint64_t BetsOf(const Ticket& ticket) {
-  return static_cast<std::uint64_t>(CountCombinations(StateOf(ticket)));
 }
 
 // "1 ticket", "2 tickets".
@@ -139,13 +133,13 @@ PlanFigures FiguresOf(std::span<const Ticket> tickets) {
   std::vector<BetTypeFigures> types(kBetTypeCount);
   for (const Ticket& ticket : tickets) {
     if (!IsValidBetType(ticket.betType)) continue;
-    const std::uint64_t bets = BetsOf(ticket);
+    const TicketFigures one = FiguresOfTicket(ticket);
     BetTypeFigures& type = types[static_cast<std::size_t>(ticket.betType)];
     ++type.tickets;
-    type.bets.Add(bets);
+    type.bets.Add(one.bets);
     ++figures.tickets;
-    figures.bets.Add(bets);
-    figures.cents.AddProduct(bets, ticket.unitCents);
+    figures.bets.Add(one.bets);
+    figures.cents.Add(one.cents);
   }
   for (BetType betType = 0; betType < kBetTypeCount; ++betType) {
     BetTypeFigures& type = types[static_cast<std::size_t>(betType)];
@@ -158,13 +152,11 @@ PlanFigures FiguresOf(std::span<const Ticket> tickets) {
 
 TicketRowTexts RowTextsOf(const Ticket& ticket) {
   const std::string lines = PrintedLines(ticket);
-  const std::uint64_t bets = BetsOf(ticket);
-  WideNumber cents;
-  cents.AddProduct(bets, ticket.unitCents);
+  const TicketFigures figures = FiguresOfTicket(ticket);
   std::string cost(1, '$');
-  cost.append(GroupedDollars(cents));
+  cost.append(GroupedDollars(figures.cents));
   // The line is the first of the two; PrintedLines always ends it.
-  return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(bets)), std::move(cost)};
+  return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(figures.bets)), std::move(cost)};
 }
 
 std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByBetType>& distinct) {

@@ -22,12 +22,11 @@ std::string PrintedLines(const Ticket& ticket) {
 }
 
 void TicketTotals::Add(const Ticket& ticket) {
-  // StateOf counts the ticket. Counts are never negative; the sums are
-  // exact however many tickets.
-  const auto count = static_cast<std::uint64_t>(StateOf(ticket).combinationCount);
+  // The sums are exact however many tickets.
+  const TicketFigures figures = FiguresOfTicket(ticket);
   ++tickets;
-  bets.Add(count);
-  cents.AddProduct(count, ticket.unitCents);
+  bets.Add(figures.bets);
+  cents.Add(figures.cents);
 }
 
 std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, std::size_t rejected) {

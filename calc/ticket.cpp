@@ -20,4 +20,12 @@ WagerState StateOf(const Ticket& ticket) {
   return state;
 }
 
+TicketFigures FiguresOfTicket(const Ticket& ticket) {
+  // Counts are never negative; the cost of one ticket may pass 64 bits.
+  TicketFigures figures;
+  figures.bets = static_cast<std::uint64_t>(StateOf(ticket).combinationCount);
+  figures.cents.AddProduct(figures.bets, ticket.unitCents);
+  return figures;
+}
+
 }  // namespace tallyhorn

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "calc/counting.h"
+#include "calc/figures.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
@@ -30,5 +32,14 @@ bool SameBet(const Ticket& a, const Ticket& b);
 // The state the calculator window would hold for the ticket, with its
 // combination count stored.
 WagerState StateOf(const Ticket& ticket);
+
+// What one ticket comes to: its bets, the combinations it covers as the
+// window counts them, and their cost in cents at its unit price.
+struct TicketFigures {
+  std::uint64_t bets = 0;
+  WideNumber cents;
+};
+
+TicketFigures FiguresOfTicket(const Ticket& ticket);
 
 }  // namespace tallyhorn
