@@ -704,8 +704,12 @@ std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> 
 std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled) {
   const std::optional<DistinctByBetType> counts = CountDistinctByBetType(tickets, cancelled);
   if (!counts) return std::nullopt;
+  return DistinctTotal(*counts);
+}
+
+CombinationCount DistinctTotal(const DistinctByBetType& byType) {
   CombinationCount total = 0;
-  for (const auto& [betType, count] : *counts) total += count;
+  for (const auto& [betType, count] : byType) total += count;
   return total;
 }
 

@@ -38,6 +38,10 @@ std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, c
 // a bet type whose tickets all cover nothing has its entry, with 0.
 using DistinctByBetType = std::vector<std::pair<BetType, CombinationCount>>;
 
+// The distinct count of all the tickets from their counts by bet type,
+// which share no combination: the sum.
+CombinationCount DistinctTotal(const DistinctByBetType& byType);
+
 // The counts by bet type, given up as CountDistinct gives up.
 std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled);
 

@@ -1,7 +1,5 @@
 #include "calc/summary.h"
 
-#include <string_view>
-
 #include "calc/distinct.h"
 #include "calc/ticket_text.h"
 
@@ -38,15 +36,12 @@ std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, s
   return line;
 }
 
-std::string TicketSetText(std::span<const Ticket> tickets) {
+std::string TicketSetText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t rejected) {
   std::string text;
-  TicketTotals totals;
-  for (const Ticket& ticket : tickets) {
-    text += PrintedLines(ticket);
-    totals.Add(ticket);
-  }
-  if (tickets.size() >= 2) text += SummaryLine(totals, CountDistinct(tickets));
+  WriteTicketSetText(tickets, distinct, rejected, [&text](std::string_view piece) { text += piece; });
   return text;
 }
+
+std::string TicketSetText(std::span<const Ticket> tickets) { return TicketSetText(tickets, CountDistinct(tickets)); }
 
 }  // namespace tallyhorn

@@ -192,7 +192,8 @@ std::string Advice(ReadFault fault) {
 
 /*
  * Reads the tickets and keeps what the output needs: the accepted tickets
- * themselves (a few dozen bytes each, never their text) and the totals.
+ * themselves (a few dozen bytes each, never their text) and how many were
+ * rejected.
  * Nothing goes to standard output until Print, so a run that fails part
  * way prints no figures; a rejected ticket's message goes to standard
  * error at once.
@@ -220,12 +221,11 @@ class TicketRun {
    * Each accepted ticket's two lines, then the last line, for two or more
    * tickets, accepted or not: how many were accepted, their bets, the
    * combinations among them that differ and their cost, every figure
-   * exact, and how many were rejected when any were.
+   * exact, and how many were rejected when any were. Written as it is
+   * made, never held whole.
    */
   void Print() {
-    for (const Ticket& ticket : accepted_) out_ << PrintedLines(ticket);
-    if (accepted_.size() + rejected_ < 2) return;
-    out_ << SummaryLine(totals_, CountDistinct(accepted_), rejected_);
+    WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_, [this](std::string_view piece) { out_ << piece; });
   }
 
   bool rejected() const { return rejected_ != 0; }
@@ -237,7 +237,6 @@ class TicketRun {
       return;
     }
     accepted_.push_back(*reading.ticket);
-    totals_.Add(*reading.ticket);
   }
 
   FieldSizes fields_;
@@ -245,7 +244,6 @@ class TicketRun {
   std::ostream& out_;
   std::ostream& err_;
   std::vector<Ticket> accepted_;
-  TicketTotals totals_;
   std::size_t rejected_ = 0;
 };
 
