@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "calc/format.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
@@ -27,18 +28,10 @@ bool SameRows(const std::vector<PlanRow>& a, const std::vector<PlanRow>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRow);
 }
 
-// "1 ticket", "2 tickets".
-std::string Tickets(std::size_t count) {
-  std::string text = GroupedDigits(WideNumber(count));
-  text.append(count == 1 ? " ticket" : " tickets");
-  return text;
-}
+// "1 ticket", "2 tickets", "1,200 bets".
+std::string Tickets(std::size_t count) { return CountWithNoun(GroupedDigits(WideNumber(count)), "ticket", "tickets"); }
 
-std::string Bets(const WideNumber& bets) {
-  std::string text = GroupedDigits(bets);
-  text.append(bets.High() == 0 && bets.Low() == 1 ? " bet" : " bets");
-  return text;
-}
+std::string Bets(const WideNumber& bets) { return CountWithNoun(GroupedDigits(bets), "bet", "bets"); }
 
 }  // namespace
 

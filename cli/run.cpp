@@ -225,7 +225,8 @@ class TicketRun {
    * made, never held whole.
    */
   void Print() {
-    WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_, [this](std::string_view piece) { out_ << piece; });
+    WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_,
+                       [this](std::string_view piece) { out_ << piece; });
   }
 
   bool rejected() const { return rejected_ != 0; }
