@@ -206,6 +206,66 @@ std::string FieldFault(const std::array<RowItems, kRowCount>& items, const Field
   return {};
 }
 
+
+// Splits the rows at every "/" into rowTexts, as many as there is room for;
+// returns how many rows there are.
+int SplitRows(std::string_view rowsText, std::array<std::string_view, kRowCount>& rowTexts) {
+  int found = 0;
+  std::size_t start = 0;
+  while (start <= rowsText.size()) {
+    const std::size_t slash = rowsText.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? rowsText.size() : slash;
+    if (found < kRowCount) rowTexts[static_cast<std::size_t>(found)] = rowsText.substr(start, end - start);
+    ++found;
+    start = end + 1;
+  }
+  return found;
+}
+
+// The message for a ticket whose rows are not as many as its bet type has;
+// blank says there is nothing after the colon at all.
+std::string RowCountError(BetType betType, int found, bool blank) {
+  const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
+  const std::string foundText = found == 1 && blank ? "none" : std::to_string(found);
+  return (typeName.front() == 'E' ? "An " : "A ") + typeName + " ticket has " + std::to_string(RowCountOf(betType)) +
+         " rows separated by \"/\"; this one has " + foundText + ".";
+}
+
+// The fields the rows are read against: one race has one field, the first
+// row's; growth takes each field up to the highest horse it must hold.
+FieldSizes FieldsFor(const std::array<RowItems, kRowCount>& items, const FieldSizes& fields, BetType betType,
+                     FieldRule rule) {
+  const bool oneRace = IsPositionBet(betType);
+  FieldSizes field{};
+  for (std::size_t r = 0; r < field.size(); ++r) field[r] = ClampFieldSize(fields[oneRace ? 0 : r]);
+  if (rule == FieldRule::kGrow) {
+    int highest = 0;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(betType)); ++r) {
+      if (oneRace) {
+        highest = std::max(highest, items[r].highest);
+      } else {
+        field[r] = std::max(field[r], items[r].highest);
+      }
+    }
+    if (oneRace) field.fill(std::max(field[0], highest));
+  }
+  return field;
+}
+
+// The ticket the rows' items make in their fields, ALL taking each field
+// whole.
+Ticket TicketOf(BetType betType, UnitCents unitCents, const std::array<RowItems, kRowCount>& items,
+                const FieldSizes& field) {
+  Ticket ticket;
+  ticket.betType = betType;
+  ticket.unitCents = unitCents;
+  ticket.fieldSize = field;
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(betType)); ++r) {
+    ticket.rows[r] = items[r].named | (items[r].all ? HorseSpan(1, field[r]) : 0);
+  }
+  return ticket;
+}
+
 }  // namespace
 
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
@@ -267,10 +327,8 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   // colon.
   const std::string_view afterDollar = Trim(line.substr(1));
   const std::size_t unitEnd = std::min(afterDollar.find_first_of(kUnitEnd), afterDollar.size());
-  const std::string_view unitText = afterDollar.substr(0, unitEnd);
-  const PriceReading price = PriceFromText(unitText);
+  const PriceReading price = PriceFromText(afterDollar.substr(0, unitEnd));
   if (price.cents == 0) return Failure(price.error);
-  const UnitCents unitCents = price.cents;
 
   const std::string_view rest = afterDollar.substr(unitEnd);
   const std::size_t colon = rest.find(':');
@@ -279,62 +337,24 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   const BetType betType = BetTypeFromName(name);
   if (betType < 0) return Failure("There is no bet type " + QuoteText(name) + "; the bet types are " + BetTypeList() + ".");
 
-  // Split the rows at every "/" and check their number before reading any.
+  // Check the number of rows before reading any.
   const std::string_view rowsText = rest.substr(colon + 1);
-  const int rowCount = RowCountOf(betType);
   std::array<std::string_view, kRowCount> rowTexts{};
-  int found = 0;
-  std::size_t start = 0;
-  while (start <= rowsText.size()) {
-    const std::size_t slash = rowsText.find('/', start);
-    const std::size_t end = slash == std::string_view::npos ? rowsText.size() : slash;
-    if (found < kRowCount) rowTexts[static_cast<std::size_t>(found)] = rowsText.substr(start, end - start);
-    ++found;
-    start = end + 1;
-  }
-  if (found != rowCount) {
-    const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
-    const std::string foundText = found == 1 && Trim(rowsText).empty() ? "none" : std::to_string(found);
-    return Failure((typeName.front() == 'E' ? "An " : "A ") + typeName + " ticket has " + std::to_string(rowCount) +
-                   " rows separated by \"/\"; this one has " + foundText + ".");
-  }
+  const int found = SplitRows(rowsText, rowTexts);
+  if (found != RowCountOf(betType)) return Failure(RowCountError(betType, found, Trim(rowsText).empty()));
 
   std::array<RowItems, kRowCount> items{};
-  for (Row r = 0; r < rowCount; ++r) {
+  for (Row r = 0; r < RowCountOf(betType); ++r) {
     const auto row = static_cast<std::size_t>(r);
     const std::string error = ReadRow(rowTexts[row], items[row]);
     if (!error.empty()) return Failure(RowError(betType, r, error));
   }
 
-  // The fields the rows are read against: one race has one field, the
-  // first row's; growth takes each field up to the highest horse it must
-  // hold.
-  const bool oneRace = IsPositionBet(betType);
-  FieldSizes field{};
-  for (std::size_t r = 0; r < field.size(); ++r) field[r] = ClampFieldSize(fields[oneRace ? 0 : r]);
-  if (rule == FieldRule::kGrow) {
-    int highest = 0;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(rowCount); ++r) {
-      if (oneRace) {
-        highest = std::max(highest, items[r].highest);
-      } else {
-        field[r] = std::max(field[r], items[r].highest);
-      }
-    }
-    if (oneRace) field.fill(std::max(field[0], highest));
-  }
+  const FieldSizes field = FieldsFor(items, fields, betType, rule);
   if (std::string fault = FieldFault(items, field, betType); !fault.empty()) {
     return Failure(std::move(fault), ReadFault::kFieldTooSmall);
   }
-
-  Ticket ticket;
-  ticket.betType = betType;
-  ticket.unitCents = unitCents;
-  ticket.fieldSize = field;
-  for (std::size_t r = 0; r < static_cast<std::size_t>(rowCount); ++r) {
-    ticket.rows[r] = items[r].named | (items[r].all ? HorseSpan(1, field[r]) : 0);
-  }
-  return TicketReading{ticket, {}, ReadFault::kNone};
+  return TicketReading{TicketOf(betType, price.cents, items, field), {}, ReadFault::kNone};
 }
 
 bool IsSkippedLine(std::string_view line) {
