@@ -96,6 +96,38 @@ std::optional<FieldSize> FieldFromText(std::string_view text) {
   return *value;
 }
 
+// The fields of rows A, B, ... from the value of --fields ("10,12,8"): up
+// to 8 field sizes separated by commas, or nothing.
+std::optional<std::vector<FieldSize>> RowFieldsFromText(std::string_view value) {
+  std::vector<FieldSize> rowFields;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t comma = value.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? value.size() : comma;
+    const std::optional<FieldSize> size = FieldFromText(value.substr(start, end - start));
+    if (!size || rowFields.size() == static_cast<std::size_t>(kRowCount)) return std::nullopt;
+    rowFields.push_back(*size);
+    start = end + 1;
+  }
+  return rowFields;
+}
+
+// Takes the value of --field into every row's field, or that of --fields
+// into the rows' own fields; returns the usage error for a bad value, or "".
+std::string TakeFieldOption(std::string_view name, std::string_view value, FieldSize& field,
+                            std::vector<FieldSize>& rowFields) {
+  if (name == "--field") {
+    const std::optional<FieldSize> size = FieldFromText(value);
+    if (!size) return "--field takes a field size from 0 to 20, not " + QuoteText(value);
+    field = *size;
+    return {};
+  }
+  std::optional<std::vector<FieldSize>> sizes = RowFieldsFromText(value);
+  if (!sizes) return "--fields takes up to 8 field sizes from 0 to 20 separated by commas, not " + QuoteText(value);
+  rowFields = std::move(*sizes);
+  return {};
+}
+
 // What the options ask for, or the usage error that stops the run.
 struct Options {
   bool help = false;
@@ -146,29 +178,8 @@ Options ReadOptions(std::span<const std::string_view> args) {
     }
 
     options.fieldsGiven = true;
-    if (name == "--field") {
-      const std::optional<FieldSize> size = FieldFromText(value);
-      if (!size) {
-        options.usageError = "--field takes a field size from 0 to 20, not " + QuoteText(value);
-        return options;
-      }
-      field = *size;
-      continue;
-    }
-    rowFields.clear();
-    std::size_t start = 0;
-    while (start <= value.size()) {
-      const std::size_t comma = value.find(',', start);
-      const std::size_t end = comma == std::string_view::npos ? value.size() : comma;
-      const std::optional<FieldSize> size = FieldFromText(value.substr(start, end - start));
-      if (!size || rowFields.size() == static_cast<std::size_t>(kRowCount)) {
-        options.usageError =
-            "--fields takes up to 8 field sizes from 0 to 20 separated by commas, not " + QuoteText(value);
-        return options;
-      }
-      rowFields.push_back(*size);
-      start = end + 1;
-    }
+    options.usageError = TakeFieldOption(name, value, field, rowFields);
+    if (!options.usageError.empty()) return options;
   }
   options.fields.fill(field);
   for (std::size_t r = 0; r < rowFields.size(); ++r) options.fields[r] = rowFields[r];
