@@ -77,6 +77,47 @@ std::string Hex(std::uint32_t value, int digits) {
   return text;
 }
 
+// Appends the UTF-8 bytes of one code point; a surrogate on its own becomes
+// U+FFFD.
+void AppendUtf8(std::string& text, std::uint32_t code) {
+  if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+  const auto byte = [&text](std::uint32_t value) { text += static_cast<char>(static_cast<unsigned char>(value)); };
+  if (code < 0x80) {
+    byte(code);
+  } else if (code < 0x800) {
+    byte(0xC0 | (code >> 6));
+    byte(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    byte(0xE0 | (code >> 12));
+    byte(0x80 | ((code >> 6) & 0x3F));
+    byte(0x80 | (code & 0x3F));
+  } else {
+    byte(0xF0 | (code >> 18));
+    byte(0x80 | ((code >> 12) & 0x3F));
+    byte(0x80 | ((code >> 6) & 0x3F));
+    byte(0x80 | (code & 0x3F));
+  }
+}
+
+// The encoding of a text from its first bytes, as EncodingChoice tells it.
+EncodingChoice DetectEncoding(std::string_view head) {
+  head = head.substr(0, std::min(head.size(), kEncodingSampleBytes));
+  if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || head.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+    return {TextEncoding::kUtf32, 4};
+  }
+  if (head.starts_with("\xFF\xFE")) return {TextEncoding::kUtf16Le, 2};
+  if (head.starts_with("\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
+  std::size_t nulEven = 0;
+  std::size_t nulOdd = 0;
+  for (std::size_t at = 0; at < head.size(); ++at) {
+    if (head[at] == '\0') ++(at % 2 == 0 ? nulEven : nulOdd);
+  }
+  const std::size_t pairs = head.size() / 2;
+  if (nulOdd > 0 && nulEven == 0 && nulOdd * 4 >= pairs) return {TextEncoding::kUtf16Le, 0};
+  if (nulEven > 0 && nulOdd == 0 && nulEven * 4 >= pairs) return {TextEncoding::kUtf16Be, 0};
+  return {};
+}
+
 }  // namespace
 
 std::string_view Trim(std::string_view text) {
@@ -160,26 +201,6 @@ std::string QuoteText(std::string_view text) {
   return quoted;
 }
 
-void AppendUtf8(std::string& text, std::uint32_t code) {
-  if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-  const auto byte = [&text](std::uint32_t value) { text += static_cast<char>(static_cast<unsigned char>(value)); };
-  if (code < 0x80) {
-    byte(code);
-  } else if (code < 0x800) {
-    byte(0xC0 | (code >> 6));
-    byte(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    byte(0xE0 | (code >> 12));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  } else {
-    byte(0xF0 | (code >> 18));
-    byte(0x80 | ((code >> 12) & 0x3F));
-    byte(0x80 | ((code >> 6) & 0x3F));
-    byte(0x80 | (code & 0x3F));
-  }
-}
-
 // One code unit after the ones before it: a high surrogate waits for the
 // next unit; a low one joins it, anything else leaves it unpaired.
 void Utf16Decoder::Unit(std::uint32_t unit, std::string& text) {
@@ -222,6 +243,10 @@ void Utf16Decoder::Finish(std::string& text) {
   oddByte_ = -1;
 }
 
+namespace {
+
+// UTF-16 text, little- or big-endian, as UTF-8. Surrogate pairs are joined;
+// an unpaired surrogate or an odd last byte becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   std::string text;
   text.reserve(bytes.size() / 2);
@@ -231,23 +256,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
-EncodingChoice DetectEncoding(std::string_view head) {
-  head = head.substr(0, std::min(head.size(), kEncodingSampleBytes));
-  if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || head.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
-    return {TextEncoding::kUtf32, 4};
-  }
-  if (head.starts_with("\xFF\xFE")) return {TextEncoding::kUtf16Le, 2};
-  if (head.starts_with("\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
-  std::size_t nulEven = 0;
-  std::size_t nulOdd = 0;
-  for (std::size_t at = 0; at < head.size(); ++at) {
-    if (head[at] == '\0') ++(at % 2 == 0 ? nulEven : nulOdd);
-  }
-  const std::size_t pairs = head.size() / 2;
-  if (nulOdd > 0 && nulEven == 0 && nulOdd * 4 >= pairs) return {TextEncoding::kUtf16Le, 0};
-  if (nulEven > 0 && nulOdd == 0 && nulEven * 4 >= pairs) return {TextEncoding::kUtf16Be, 0};
-  return {};
-}
+}  // namespace
 
 DecodedText DecodeText(std::string bytes) {
   const EncodingChoice choice = DetectEncoding(bytes);

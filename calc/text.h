@@ -55,10 +55,6 @@ void ForEachLine(std::string_view text, Visit visit) {
   }
 }
 
-// Appends the UTF-8 bytes of one code point; a surrogate on its own becomes
-// U+FFFD.
-void AppendUtf8(std::string& text, std::uint32_t code);
-
 /*
  * UTF-16 decoded piece by piece: a code unit or a surrogate pair split
  * between two pieces is joined as if the bytes had come at once. An
@@ -83,13 +79,17 @@ class Utf16Decoder {
   std::uint32_t high_ = 0;    // a high surrogate waiting for its low one, or 0
 };
 
-// UTF-16 text, little- or big-endian, as UTF-8. Surrogate pairs are joined;
-// an unpaired surrogate or an odd last byte becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
-
 enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kUtf32 };
 
-// The encoding, and how many bytes of byte-order mark to drop.
+/*
+ * The encoding of a text, told from its first bytes (at most
+ * kEncodingSampleBytes), and how many bytes of byte-order mark to drop.
+ * UTF-16 has a byte-order mark, or, without one, is evidently UTF-16: its
+ * NUL bytes (the high halves of ASCII characters) sit on one side of the
+ * byte pairs and make up a quarter of them or more. UTF-32 is known by its
+ * byte-order mark. Anything else is UTF-8 (or ASCII), taken as it is,
+ * byte-order mark and all.
+ */
 struct EncodingChoice {
   TextEncoding encoding = TextEncoding::kUtf8;
   std::size_t markBytes = 0;
@@ -99,16 +99,6 @@ struct EncodingChoice {
 // text read as it arrives needs to hold back no more than that.
 inline constexpr std::size_t kEncodingSampleBytes = 64 * 1024;
 
-/*
- * The encoding of a text from its first bytes (at most
- * kEncodingSampleBytes are looked at). UTF-16 has a byte-order mark, or,
- * without one, is evidently UTF-16: its NUL bytes (the high halves of ASCII
- * characters) sit on one side of the byte pairs and make up a quarter of
- * them or more. UTF-32 is known by its byte-order mark. Anything else is
- * UTF-8 (or ASCII), taken as it is, byte-order mark and all.
- */
-EncodingChoice DetectEncoding(std::string_view head);
-
 // A text as UTF-8, or the news that it is UTF-32, which is not read.
 struct DecodedText {
   std::string text;
@@ -116,7 +106,7 @@ struct DecodedText {
 };
 
 /*
- * The bytes as UTF-8 (or ASCII) text, the encoding told by DetectEncoding.
+ * The bytes as UTF-8 (or ASCII) text, the encoding told from its first bytes (EncodingChoice).
  * UTF-32 is refused. A stray NUL byte in UTF-8 text stays as it is and
  * shows up escaped in the message about its line.
  */
@@ -133,7 +123,7 @@ struct TextLine {
  * Lines of a text read as its bytes arrive, so that only the line being
  * read is held, never the whole text. Feed it the bytes piece by piece,
  * then Finish; after each call take the lines NextLine gives until it says
- * there are no more for now. The encoding is told (DetectEncoding) once the
+ * there are no more for now. The encoding is told (EncodingChoice) once the
  * first kEncodingSampleBytes have arrived, or at Finish for a shorter text.
  * The lines and their numbers are ForEachLine's for the decoded text:
  * "\n", "\r\n" or "\r" end a line, including a "\r\n" split between two

@@ -42,9 +42,10 @@ struct TicketReading {
 
 /*
  * Reads one ticket: "$UNIT BETNAME: ROW / ROW / ...". The unit is any price
- * of whole cents from $0.01 to $1,000 ("$0.50", "$1.50", "$25"); the bet name is matched without regard to case; a row lists
- * horse numbers, ranges such as "1-4" and "ALL", separated by commas, with
- * blanks allowed around every separator. No horse is above 20. A position bet
+ * of whole cents from $0.01 to $1,000 ("$0.50", "$1.50", "$25"); the bet
+ * name is matched without regard to case; a row lists horse numbers, ranges
+ * such as "1-4" and "ALL", separated by commas, with blanks allowed around
+ * every separator. No horse is above 20. A position bet
  * reads all its rows against the first row's field, as the window does; ALL is
  * every horse of the row's field once any growth is done.
  *
