@@ -69,6 +69,14 @@ std::span<const HorseMask> FirstRows(const std::array<HorseMask, kRowCount>& row
   return std::span<const HorseMask>(rows).first(static_cast<std::size_t>(n));
 }
 
+// The count for a bet type over its rows' horses (rows beyond the type's row
+// count are ignored); 0 for a bet type outside the table.
+CombinationCount CountRows(BetType betType, std::span<const HorseMask, kRowCount> rows) {
+  if (!IsValidBetType(betType)) return 0;
+  const auto used = rows.first(static_cast<std::size_t>(RowCountOf(betType)));
+  return IsPositionBet(betType) ? CountOrderedDistinct(used) : CountPick(used);
+}
+
 }  // namespace
 
 HorseMask RowHorses(const WagerState& state, Row row) {
@@ -93,12 +101,6 @@ CombinationCount CountPick(std::span<const HorseMask> rows) {
   CombinationCount product = 1;
   for (HorseMask row : rows) product *= CountHorses(row);
   return product;
-}
-
-CombinationCount CountRows(BetType betType, std::span<const HorseMask, kRowCount> rows) {
-  if (!IsValidBetType(betType)) return 0;
-  const auto used = rows.first(static_cast<std::size_t>(RowCountOf(betType)));
-  return IsPositionBet(betType) ? CountOrderedDistinct(used) : CountPick(used);
 }
 
 CombinationCount CountExacta(const WagerState& state) {

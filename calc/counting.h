@@ -41,10 +41,6 @@ CombinationCount CountOrderedDistinct(std::span<const HorseMask> rows);
 // rows' sizes. Up to 8 rows; 0 for none.
 CombinationCount CountPick(std::span<const HorseMask> rows);
 
-// The count for a bet type over its rows' horses (rows beyond the type's row
-// count are ignored); 0 for a bet type outside the table.
-CombinationCount CountRows(BetType betType, std::span<const HorseMask, kRowCount> rows);
-
 // The same rules read from a state.
 CombinationCount CountExacta(const WagerState& state);
 CombinationCount CountOrderedDistinct(const WagerState& state, int rows);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "calc/counting.h"
@@ -246,10 +247,38 @@ class SmallUnion {
   CombinationCount Covered(std::size_t d, TicketSet live, HorseMask used) {
     if (stop_.Stopped()) return 0;
     const std::size_t left = rowCount_ - d;
-    // The reach, and in one race the tickets that a used horse has emptied
-    // a row of, which cover nothing here.
-    Rows reach{};
     HorseMask touched = 0;
+    const Rows reach = LiveReach(d, live, used, touched);
+    if (live.Empty()) return 0;
+    if (left == 1) return CountBits(reach[d]);
+
+    const CombinationCount whole = CountSpan(oneRace_, reach, d, rowCount_);
+    if (const std::optional<CombinationCount> count = WholeOrSlabs(d, live, reach, whole)) return *count;
+
+    const int size = live.Size();
+    std::array<int, kRowCount> leftOut{};
+    if (MostLeftOutByRows(d, live, reach, size, leftOut) < size) return whole;
+
+    if (left <= 3) return LastRows(d, live, used);
+    if (size <= (oneRace_ ? kSubsetsUpToOneRace : kSubsetsUpTo)[left]) return BySubsets(d, live, used);
+    if (MostLeftOutByPairs(d, live, reach, leftOut, size) < size) return whole;
+    if (left <= 4) return LastRows(d, live, used);
+
+    const Key key{live, oneRace_ ? used & touched : 0, static_cast<std::uint32_t>(d)};
+    if (const CombinationCount* found = memo_.Find(key)) return *found;
+    const CombinationCount total = Split(d, live, used, reach[d]);
+    memo_.Insert(key, total);
+    return total;
+  }
+
+  /*
+   * The reach of the live tickets over rows d onward, the horses not used.
+   * In one race the tickets that a used horse has emptied a row of cover
+   * nothing here and leave live. touched gets every horse the live tickets
+   * hold in those rows, used or not.
+   */
+  Rows LiveReach(std::size_t d, TicketSet& live, HorseMask used, HorseMask& touched) const {
+    Rows reach{};
     live.ForEach([&](std::size_t k) {
       bool empty = false;
       for (std::size_t r = d; r < rowCount_; ++r) {
@@ -262,10 +291,17 @@ class SmallUnion {
       }
       for (std::size_t r = d; r < rowCount_; ++r) reach[r] |= tickets_[k][r] & ~used;
     });
-    if (live.Empty()) return 0;
-    if (left == 1) return CountBits(reach[d]);
+    return reach;
+  }
 
-    const CombinationCount whole = CountSpan(oneRace_, reach, d, rowCount_);
+  /*
+   * The count when one live ticket holds the whole reach (whole), or when
+   * every live ticket falls short of the reach in one row at most (the
+   * reach less the combinations that avoid, row by row, the horses of the
+   * tickets short in that row); nothing otherwise.
+   */
+  std::optional<CombinationCount> WholeOrSlabs(std::size_t d, TicketSet live, const Rows& reach,
+                                               CombinationCount whole) const {
     Rows shortOf{};
     bool slabs = true;
     bool coversAll = false;
@@ -280,15 +316,17 @@ class SmallUnion {
       slabs = slabs && shortRows <= 1;
     });
     if (coversAll) return whole;
-    if (slabs) {
-      Rows open{};
-      for (std::size_t r = d; r < rowCount_; ++r) open[r] = reach[r] & ~shortOf[r];
-      return whole - CountSpan(oneRace_, open, d, rowCount_);
-    }
+    if (!slabs) return std::nullopt;
+    Rows open{};
+    for (std::size_t r = d; r < rowCount_; ++r) open[r] = reach[r] & ~shortOf[r];
+    return whole - CountSpan(oneRace_, open, d, rowCount_);
+  }
 
-    const int size = live.Size();
-    // leftOut[r]: the most live tickets one horse of row r is missing from.
-    std::array<int, kRowCount> leftOut{};
+  // A bound on how many of the size live tickets one combination of the
+  // reach can lack a horse of, row by row: leftOut[r] gets the most live
+  // tickets one horse of row r is missing from, and the bound is their sum.
+  int MostLeftOutByRows(std::size_t d, TicketSet live, const Rows& reach, int size,
+                        std::array<int, kRowCount>& leftOut) const {
     int mostLeftOut = 0;
     for (std::size_t r = d; r < rowCount_; ++r) {
       int fewest = size;
@@ -296,18 +334,7 @@ class SmallUnion {
       leftOut[r] = size - fewest;
       mostLeftOut += leftOut[r];
     }
-    if (mostLeftOut < size) return whole;
-
-    if (left <= 3) return LastRows(d, live, used);
-    if (size <= (oneRace_ ? kSubsetsUpToOneRace : kSubsetsUpTo)[left]) return BySubsets(d, live, used);
-    if (MostLeftOutByPairs(d, live, reach, leftOut, size) < size) return whole;
-    if (left <= 4) return LastRows(d, live, used);
-
-    const Key key{live, oneRace_ ? used & touched : 0, static_cast<std::uint32_t>(d)};
-    if (const CombinationCount* found = memo_.Find(key)) return *found;
-    const CombinationCount total = Split(d, live, used, reach[d]);
-    memo_.Insert(key, total);
-    return total;
+    return mostLeftOut;
   }
 
   /*
@@ -527,7 +554,32 @@ class LargeUnion {
   CombinationCount Covered(std::size_t d, std::vector<std::uint32_t> live, HorseMask used) {
     if (stop_.Stopped()) return 0;
     const std::size_t left = rowCount_ - d;
-    // Drop the tickets a used horse has emptied a row of, and find the reach.
+    const Rows reach = LiveReach(d, live, used);
+    if (live.empty()) return 0;
+    if (left == 1) return CountBits(reach[d]);
+    if (left == 2) return LastTwoRows(d, live, used);
+
+    if (live.size() <= kSmallSet) return SmallPart(d, live, used);
+
+    const CombinationCount whole = CountSpan(oneRace_, reach, d, rowCount_);
+    // heldInRow[r]: the horses the live tickets hold in row r, counted over
+    // all tickets.
+    std::array<std::size_t, kRowCount> heldInRow{};
+    if (const std::optional<CombinationCount> count = WholeOrSlabs(d, live, used, reach, whole, heldInRow)) {
+      return *count;
+    }
+    if (RowsBoundCoversReach(d, live, used, reach, heldInRow)) return whole;
+    // Many tickets over few rows often cover the reach whole, and the first
+    // (largest) 128 of them alone may show it quickly.
+    if (left <= kTrySomeUpTo && SmallPart(d, std::span<const std::uint32_t>(live).first(kSmallSet), used) == whole) {
+      return whole;
+    }
+    return Split(d, live, used);
+  }
+
+  // The reach of the live tickets over rows d onward, the horses not used,
+  // once the tickets a used horse has emptied a row of have left live.
+  Rows LiveReach(std::size_t d, std::vector<std::uint32_t>& live, HorseMask used) const {
     Rows reach{};
     std::erase_if(live, [&](std::uint32_t k) {
       for (std::size_t r = d; r < rowCount_; ++r) {
@@ -536,27 +588,34 @@ class LargeUnion {
       for (std::size_t r = d; r < rowCount_; ++r) reach[r] |= tickets_[k][r] & ~used;
       return false;
     });
-    if (live.empty()) return 0;
-    if (left == 1) return CountBits(reach[d]);
-    if (left == 2) {
-      std::array<HorseMask, kSlotCount> second{};
-      for (std::uint32_t k : live) {
-        const HorseMask next = tickets_[k][d + 1] & ~used;
-        ForEachHorse(tickets_[k][d] & ~used, [&](int h) { second[static_cast<std::size_t>(h)] |= next; });
-      }
-      CombinationCount total = 0;
-      for (std::size_t h = 0; h < kSlotCount; ++h) total += CountBits(oneRace_ ? second[h] & ~(HorseMask{1} << h) : second[h]);
-      return total;
+    return reach;
+  }
+
+  // The union over the last two rows: for each horse of the first, the
+  // horses of the second any live ticket holding it holds.
+  CombinationCount LastTwoRows(std::size_t d, std::span<const std::uint32_t> live, HorseMask used) const {
+    std::array<HorseMask, kSlotCount> second{};
+    for (std::uint32_t k : live) {
+      const HorseMask next = tickets_[k][d + 1] & ~used;
+      ForEachHorse(tickets_[k][d] & ~used, [&](int h) { second[static_cast<std::size_t>(h)] |= next; });
     }
+    CombinationCount total = 0;
+    for (std::size_t h = 0; h < kSlotCount; ++h) total += CountBits(oneRace_ ? second[h] & ~(HorseMask{1} << h) : second[h]);
+    return total;
+  }
 
-    if (live.size() <= kSmallSet) return SmallPart(d, live, used);
-
-    const CombinationCount whole = CountSpan(oneRace_, reach, d, rowCount_);
+  /*
+   * The count when one live ticket holds the whole reach (whole), or when
+   * every live ticket falls short of it in one row at most; nothing
+   * otherwise. heldInRow gets, for each row, the horses the live tickets
+   * hold there added up over the tickets, which the bound row by row
+   * starts from.
+   */
+  std::optional<CombinationCount> WholeOrSlabs(std::size_t d, std::span<const std::uint32_t> live, HorseMask used,
+                                               const Rows& reach, CombinationCount whole,
+                                               std::array<std::size_t, kRowCount>& heldInRow) const {
     Rows shortOf{};
     bool slabs = true;
-    // heldInRow[r]: the horses the live tickets hold in row r, counted over
-    // all tickets.
-    std::array<std::size_t, kRowCount> heldInRow{};
     for (std::uint32_t k : live) {
       std::size_t shortRows = 0;
       std::size_t shortRow = 0;
@@ -569,39 +628,45 @@ class LargeUnion {
       if (shortRows == 1) shortOf[shortRow] |= tickets_[k][shortRow] & ~used;
       slabs = slabs && shortRows <= 1;
     }
-    if (slabs) {
-      Rows open{};
-      for (std::size_t r = d; r < rowCount_; ++r) open[r] = reach[r] & ~shortOf[r];
-      return whole - CountSpan(oneRace_, open, d, rowCount_);
-    }
-    // The bound row by row on the tickets one combination can lack. A row's
-    // best horse is missing from at least as many tickets as its horses are
-    // on average, so when those averages already add up to all the tickets
-    // the bound cannot end the part, and the horses are not counted one by one.
+    if (!slabs) return std::nullopt;
+    Rows open{};
+    for (std::size_t r = d; r < rowCount_; ++r) open[r] = reach[r] & ~shortOf[r];
+    return whole - CountSpan(oneRace_, open, d, rowCount_);
+  }
+
+  /*
+   * Whether the bound row by row on the tickets one combination can lack
+   * shows the reach covered whole. A row's best horse is missing from at
+   * least as many tickets as its horses are on average, so when those
+   * averages already add up to all the tickets the bound cannot end the
+   * part, and the horses are not counted one by one.
+   */
+  bool RowsBoundCoversReach(std::size_t d, std::span<const std::uint32_t> live, HorseMask used, const Rows& reach,
+                            const std::array<std::size_t, kRowCount>& heldInRow) const {
     std::size_t leastLeftOut = 0;
     for (std::size_t r = d; r < rowCount_; ++r) {
       const auto horses = static_cast<std::size_t>(CountBits(reach[r]));
       leastLeftOut += live.size() - std::min(live.size(), heldInRow[r] / horses);
     }
-    if (leastLeftOut < live.size()) {
-      std::array<std::array<std::uint32_t, kSlotCount>, kRowCount> held{};  // [r][h]: live tickets holding h in row r
-      for (std::uint32_t k : live) {
-        for (std::size_t r = d; r < rowCount_; ++r) {
-          ForEachHorse(tickets_[k][r] & ~used, [&](int h) { ++held[r][static_cast<std::size_t>(h)]; });
-        }
-      }
-      std::size_t mostLeftOut = 0;
+    if (leastLeftOut >= live.size()) return false;
+    std::array<std::array<std::uint32_t, kSlotCount>, kRowCount> held{};  // [r][h]: live tickets holding h in row r
+    for (std::uint32_t k : live) {
       for (std::size_t r = d; r < rowCount_; ++r) {
-        std::uint32_t fewest = static_cast<std::uint32_t>(live.size());
-        ForEachHorse(reach[r], [&](int h) { fewest = std::min(fewest, held[r][static_cast<std::size_t>(h)]); });
-        mostLeftOut += live.size() - fewest;
+        ForEachHorse(tickets_[k][r] & ~used, [&](int h) { ++held[r][static_cast<std::size_t>(h)]; });
       }
-      if (mostLeftOut < live.size()) return whole;
     }
-    // Many tickets over few rows often cover the reach whole, and the first
-    // (largest) 128 of them alone may show it quickly.
-    if (left <= kTrySomeUpTo && SmallPart(d, std::span<const std::uint32_t>(live).first(kSmallSet), used) == whole) return whole;
+    std::size_t mostLeftOut = 0;
+    for (std::size_t r = d; r < rowCount_; ++r) {
+      std::uint32_t fewest = static_cast<std::uint32_t>(live.size());
+      ForEachHorse(reach[r], [&](int h) { fewest = std::min(fewest, held[r][static_cast<std::size_t>(h)]); });
+      mostLeftOut += live.size() - fewest;
+    }
+    return mostLeftOut < live.size();
+  }
 
+  // The sum over the horses h of row d of the union, over the rows after d,
+  // of the live tickets holding h.
+  CombinationCount Split(std::size_t d, std::span<const std::uint32_t> live, HorseMask used) {
     std::array<std::vector<std::uint32_t>, kSlotCount> parts;
     for (std::uint32_t k : live) {
       ForEachHorse(tickets_[k][d] & ~used, [&](int h) { parts[static_cast<std::size_t>(h)].push_back(k); });
@@ -704,8 +769,12 @@ std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> 
 std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled) {
   const std::optional<DistinctByBetType> counts = CountDistinctByBetType(tickets, cancelled);
   if (!counts) return std::nullopt;
+  return DistinctTotal(*counts);
+}
+
+CombinationCount DistinctTotal(const DistinctByBetType& byType) {
   CombinationCount total = 0;
-  for (const auto& [betType, count] : *counts) total += count;
+  for (const auto& [betType, count] : byType) total += count;
   return total;
 }
 

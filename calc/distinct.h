@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "calc/ticket.h"
 #include "calc/wager.h"
-#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 
@@ -37,6 +37,10 @@ std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, c
 // The distinct count of each bet type the tickets hold, in bet-type order;
 // a bet type whose tickets all cover nothing has its entry, with 0.
 using DistinctByBetType = std::vector<std::pair<BetType, CombinationCount>>;
+
+// The distinct count of all the tickets from their counts by bet type,
+// which share no combination: the sum.
+CombinationCount DistinctTotal(const DistinctByBetType& byType);
 
 // The counts by bet type, given up as CountDistinct gives up.
 std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled);

@@ -10,6 +10,11 @@ WideNumber& WideNumber::Add(std::uint64_t value) {
   return *this;
 }
 
+WideNumber& WideNumber::Add(const WideNumber& other) {
+  high_ += other.high_;
+  return Add(other.low_);  // a carry out of the low halves goes to high_
+}
+
 WideNumber& WideNumber::AddProduct(std::uint64_t value, std::uint32_t factor) {
   // value * factor = (upper * factor) * 2^32 + lower * factor, each part
   // below 2^64.

@@ -21,6 +21,7 @@ class WideNumber {
   explicit WideNumber(std::uint64_t value) : low_(value) {}
 
   WideNumber& Add(std::uint64_t value);
+  WideNumber& Add(const WideNumber& other);
   // Adds value * factor, which need not fit 64 bits.
   WideNumber& AddProduct(std::uint64_t value, std::uint32_t factor);
   // Takes away a value not above the number (a count of combinations bet

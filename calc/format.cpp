@@ -37,4 +37,11 @@ NumberText FormatAmount(std::int64_t value, bool money) {
 
 NumberText FormatCount(std::int64_t value) { return FormatAmount(value, false); }
 
+std::string CountWithNoun(std::string_view count, std::string_view one, std::string_view many) {
+  std::string text(count);
+  text += ' ';
+  text += count == "1" ? one : many;
+  return text;
+}
+
 }  // namespace tallyhorn

@@ -1,9 +1,11 @@
 // Counts and money as the calculator shows them: digits grouped by commas,
-// cents only when there are any, and "One Billion+" past one billion.
+// cents only when there are any, and "One Billion+" past one billion; and a
+// count with the noun that agrees with it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tallyhorn {
@@ -26,5 +28,13 @@ NumberText FormatAmount(std::int64_t value, bool money);
 
 // FormatAmount(value, false).
 NumberText FormatCount(std::int64_t value);
+
+/*
+ * A count, written as the text around it writes numbers ("7", "1,200"),
+ * then a space and the noun that agrees with it: `one` after "1", `many`
+ * after any other count, 0 included. The noun may run on into the rest of
+ * a sentence: "1 ticket", "0 tickets", "2 lines are not tickets".
+ */
+std::string CountWithNoun(std::string_view count, std::string_view one, std::string_view many);
 
 }  // namespace tallyhorn

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "calc/counting.h"
+#include "calc/format.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
-
-bool SameBet(const Ticket& a, const Ticket& b) {
-  return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows;
-}
 
 bool SameRow(const PlanRow& a, const PlanRow& b) {
   if (a.IsNote() || b.IsNote()) return a.note == b.note;
@@ -32,23 +28,10 @@ bool SameRows(const std::vector<PlanRow>& a, const std::vector<PlanRow>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRow);
 }
 
-// The tickets' count as the window counts it, never negative.
-std::uint64_t BetsOf(const Ticket& ticket) {
-  return static_cast<std::uint64_t>(CountCombinations(StateOf(ticket)));
-}
+// "1 ticket", "2 tickets", "1,200 bets".
+std::string Tickets(std::size_t count) { return CountWithNoun(GroupedDigits(WideNumber(count)), "ticket", "tickets"); }
 
-// "1 ticket", "2 tickets".
-std::string Tickets(std::size_t count) {
-  std::string text = GroupedDigits(WideNumber(count));
-  text.append(count == 1 ? " ticket" : " tickets");
-  return text;
-}
-
-std::string Bets(const WideNumber& bets) {
-  std::string text = GroupedDigits(bets);
-  text.append(bets.High() == 0 && bets.Low() == 1 ? " bet" : " bets");
-  return text;
-}
+std::string Bets(const WideNumber& bets) { return CountWithNoun(GroupedDigits(bets), "bet", "bets"); }
 
 }  // namespace
 
@@ -143,13 +126,13 @@ PlanFigures FiguresOf(std::span<const Ticket> tickets) {
   std::vector<BetTypeFigures> types(kBetTypeCount);
   for (const Ticket& ticket : tickets) {
     if (!IsValidBetType(ticket.betType)) continue;
-    const std::uint64_t bets = BetsOf(ticket);
+    const TicketFigures one = FiguresOfTicket(ticket);
     BetTypeFigures& type = types[static_cast<std::size_t>(ticket.betType)];
     ++type.tickets;
-    type.bets.Add(bets);
+    type.bets.Add(one.bets);
     ++figures.tickets;
-    figures.bets.Add(bets);
-    figures.cents.AddProduct(bets, ticket.unitCents);
+    figures.bets.Add(one.bets);
+    figures.cents.Add(one.cents);
   }
   for (BetType betType = 0; betType < kBetTypeCount; ++betType) {
     BetTypeFigures& type = types[static_cast<std::size_t>(betType)];
@@ -162,13 +145,11 @@ PlanFigures FiguresOf(std::span<const Ticket> tickets) {
 
 TicketRowTexts RowTextsOf(const Ticket& ticket) {
   const std::string lines = PrintedLines(ticket);
-  const std::uint64_t bets = BetsOf(ticket);
-  WideNumber cents;
-  cents.AddProduct(bets, ticket.unitCents);
+  const TicketFigures figures = FiguresOfTicket(ticket);
   std::string cost(1, '$');
-  cost.append(GroupedDollars(cents));
+  cost.append(GroupedDollars(figures.cents));
   // The line is the first of the two; PrintedLines always ends it.
-  return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(bets)), std::move(cost)};
+  return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(figures.bets)), std::move(cost)};
 }
 
 std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByBetType>& distinct) {

@@ -14,7 +14,7 @@
 #include "calc/distinct.h"
 #include "calc/figures.h"
 #include "calc/plan_row.h"
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
 

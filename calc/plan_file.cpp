@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "calc/format.h"
 #include "calc/summary.h"
 #include "calc/text.h"
+#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 
@@ -71,7 +73,8 @@ std::string PlanFaultMessage(const PlanFileReading& reading) {
   }
   if (reading.faults.size() > kNamedFaultLimit) {
     const std::size_t more = reading.faults.size() - kNamedFaultLimit;
-    message += "\n... and " + std::to_string(more) + (more == 1 ? " more line is not a ticket." : " more lines are not tickets.");
+    message += "\n... and " +
+               CountWithNoun(std::to_string(more), "more line is not a ticket.", "more lines are not tickets.");
   }
   return message;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/plan_row.h"
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
 

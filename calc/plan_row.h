@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
-
-// Whether two tickets are the same bet: bet type, unit price and horses.
-// The fields the rows were read against play no part.
-bool SameBet(const Ticket& a, const Ticket& b);
 
 struct PlanRow {
   PlanRow() = default;

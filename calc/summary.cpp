@@ -1,9 +1,7 @@
 #include "calc/summary.h"
 
-#include <string_view>
-
 #include "calc/distinct.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 
 namespace tallyhorn {
 
@@ -22,12 +20,11 @@ std::string PrintedLines(const Ticket& ticket) {
 }
 
 void TicketTotals::Add(const Ticket& ticket) {
-  // StateOf counts the ticket. Counts are never negative; the sums are
-  // exact however many tickets.
-  const auto count = static_cast<std::uint64_t>(StateOf(ticket).combinationCount);
+  // The sums are exact however many tickets.
+  const TicketFigures figures = FiguresOfTicket(ticket);
   ++tickets;
-  bets.Add(count);
-  cents.AddProduct(count, ticket.unitCents);
+  bets.Add(figures.bets);
+  cents.Add(figures.cents);
 }
 
 std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, std::size_t rejected) {
@@ -39,15 +36,12 @@ std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, s
   return line;
 }
 
-std::string TicketSetText(std::span<const Ticket> tickets) {
+std::string TicketSetText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t rejected) {
   std::string text;
-  TicketTotals totals;
-  for (const Ticket& ticket : tickets) {
-    text += PrintedLines(ticket);
-    totals.Add(ticket);
-  }
-  if (tickets.size() >= 2) text += SummaryLine(totals, CountDistinct(tickets));
+  WriteTicketSetText(tickets, distinct, rejected, [&text](std::string_view piece) { text += piece; });
   return text;
 }
+
+std::string TicketSetText(std::span<const Ticket> tickets) { return TicketSetText(tickets, CountDistinct(tickets)); }
 
 }  // namespace tallyhorn

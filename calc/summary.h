@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "calc/figures.h"
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn {
 
@@ -38,11 +39,31 @@ struct TicketTotals {
 std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, std::size_t rejected = 0);
 
 /*
- * The whole text for a set of tickets, in their order: each ticket's
- * PrintedLines and, for two or more tickets, the SummaryLine. Counts the
- * distinct combinations itself, which can take seconds for large sets of
- * long tickets.
+ * The whole text for a set of tickets, in their order, given the number of
+ * distinct combinations they cover: each ticket's PrintedLines and, when
+ * the set held two or more tickets, the SummaryLine. `rejected` counts the
+ * tickets of the set that could not be read: the summary line names them,
+ * and they count toward the two. The text is handed over piece by piece,
+ * write(std::string_view) for each ticket's lines and for the summary line,
+ * so a long set need not be held as one text.
  */
+template <typename Write>
+void WriteTicketSetText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t rejected,
+                        Write&& write) {
+  TicketTotals totals;
+  for (const Ticket& ticket : tickets) {
+    write(std::string_view(PrintedLines(ticket)));
+    totals.Add(ticket);
+  }
+  if (tickets.size() + rejected >= 2) write(std::string_view(SummaryLine(totals, distinct, rejected)));
+}
+
+// The same text whole, for a distinct count already made (the plan counts
+// on a worker thread).
+std::string TicketSetText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t rejected = 0);
+
+// The same text, counting the distinct combinations itself, which can take
+// seconds for large sets of long tickets.
 std::string TicketSetText(std::span<const Ticket> tickets);
 
 }  // namespace tallyhorn

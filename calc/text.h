@@ -1,7 +1,8 @@
 // Text as it arrives from outside (standard input, a file): UTF-8 or ASCII
 // as it is, UTF-16 converted to UTF-8, which the ticket reader takes. A
 // whole text can be decoded at once (DecodeText) or read line by line as
-// its bytes arrive (LineReader), by the same rules.
+// its bytes arrive (LineReader), by the same rules. Also the blanks text
+// copied from elsewhere brings along, and text quoted in a message.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,48 @@
 
 namespace tallyhorn {
 
-// Appends the UTF-8 bytes of one code point; a surrogate on its own becomes
-// U+FFFD.
-void AppendUtf8(std::string& text, std::uint32_t code);
+// The text without ASCII blanks (space, tab, the line ends, vertical tab,
+// form feed) at either end: a pasted line may end in "\r".
+std::string_view Trim(std::string_view text);
+
+// Code points read as blanks besides the ASCII ones: the no-break spaces
+// (U+00A0, U+2007, U+202F), the other Unicode spaces (U+2000 to U+200A,
+// U+3000), the zero-width space U+200B, the word joiner U+2060 and the
+// byte-order mark U+FEFF. In bytes, a lone 0xA0 that is no part of a UTF-8
+// sequence is a blank too: the no-break space of the window's code page.
+bool IsBlankCodePoint(char32_t codePoint);
+
+// The text with every blank that is not ASCII (IsBlankCodePoint) written as
+// one ASCII space; all else is kept byte for byte.
+std::string WithPlainBlanks(std::string_view text);
+
+// The text as an error message shows it, in double quotes: control
+// characters, backslashes, quotes, bytes that are no part of valid UTF-8 and
+// invisible format characters are escaped ("\t", "\x01", "\u202E"), and a
+// text longer than kQuotedTextLimit characters is cut there and ends with
+// "...". Both front ends quote through here, so a message can neither break
+// a terminal's or a message box's lines nor grow without bound.
+inline constexpr std::size_t kQuotedTextLimit = 40;
+std::string QuoteText(std::string_view text);
+
+// The same without the quotes, for numbers and ranges in a message.
+std::string MessageText(std::string_view text);
+
+// Calls visit(number, line) for every line of a text ("\n", "\r\n" or "\r"
+// between them), numbered from 1, without its line end.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  std::size_t number = 1;
+  for (std::size_t start = 0; start <= text.size(); ++number) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      visit(number, text.substr(start));
+      return;
+    }
+    visit(number, text.substr(start, end - start));
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+  }
+}
 
 /*
  * UTF-16 decoded piece by piece: a code unit or a surrogate pair split
@@ -39,13 +79,17 @@ class Utf16Decoder {
   std::uint32_t high_ = 0;    // a high surrogate waiting for its low one, or 0
 };
 
-// UTF-16 text, little- or big-endian, as UTF-8. Surrogate pairs are joined;
-// an unpaired surrogate or an odd last byte becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
-
 enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kUtf32 };
 
-// The encoding, and how many bytes of byte-order mark to drop.
+/*
+ * The encoding of a text, told from its first bytes (at most
+ * kEncodingSampleBytes), and how many bytes of byte-order mark to drop.
+ * UTF-16 has a byte-order mark, or, without one, is evidently UTF-16: its
+ * NUL bytes (the high halves of ASCII characters) sit on one side of the
+ * byte pairs and make up a quarter of them or more. UTF-32 is known by its
+ * byte-order mark. Anything else is UTF-8 (or ASCII), taken as it is,
+ * byte-order mark and all.
+ */
 struct EncodingChoice {
   TextEncoding encoding = TextEncoding::kUtf8;
   std::size_t markBytes = 0;
@@ -55,16 +99,6 @@ struct EncodingChoice {
 // text read as it arrives needs to hold back no more than that.
 inline constexpr std::size_t kEncodingSampleBytes = 64 * 1024;
 
-/*
- * The encoding of a text from its first bytes (at most
- * kEncodingSampleBytes are looked at). UTF-16 has a byte-order mark, or,
- * without one, is evidently UTF-16: its NUL bytes (the high halves of ASCII
- * characters) sit on one side of the byte pairs and make up a quarter of
- * them or more. UTF-32 is known by its byte-order mark. Anything else is
- * UTF-8 (or ASCII), taken as it is, byte-order mark and all.
- */
-EncodingChoice DetectEncoding(std::string_view head);
-
 // A text as UTF-8, or the news that it is UTF-32, which is not read.
 struct DecodedText {
   std::string text;
@@ -72,7 +106,7 @@ struct DecodedText {
 };
 
 /*
- * The bytes as UTF-8 (or ASCII) text, the encoding told by DetectEncoding.
+ * The bytes as UTF-8 (or ASCII) text, the encoding told from its first bytes (EncodingChoice).
  * UTF-32 is refused. A stray NUL byte in UTF-8 text stays as it is and
  * shows up escaped in the message about its line.
  */
@@ -89,7 +123,7 @@ struct TextLine {
  * Lines of a text read as its bytes arrive, so that only the line being
  * read is held, never the whole text. Feed it the bytes piece by piece,
  * then Finish; after each call take the lines NextLine gives until it says
- * there are no more for now. The encoding is told (DetectEncoding) once the
+ * there are no more for now. The encoding is told (EncodingChoice) once the
  * first kEncodingSampleBytes have arrived, or at Finish for a shorter text.
  * The lines and their numbers are ForEachLine's for the decoded text:
  * "\n", "\r\n" or "\r" end a line, including a "\r\n" split between two

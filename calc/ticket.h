@@ -1,38 +1,45 @@
-// The texts a recalculation shows: the ticket summary for the ticket box, and
-// the count and cost texts.
+// A ticket as the core works on it: its bet type, unit price and the horses
+// of each row, with the fields the rows were read against. The reader
+// (ticket_read.h) makes tickets from text; the plan, the distinct count and
+// the summaries take them as they are.
 #pragma once
 
 #include <array>
-#include <cstddef>
-#include <string_view>
+#include <cstdint>
 
+#include "calc/counting.h"
+#include "calc/figures.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
 
-inline constexpr std::size_t kTicketCapacity = 2000;
-inline constexpr std::size_t kCountTextCapacity = 2000;
-inline constexpr std::size_t kCostTextCapacity = 30;
+// The field size of each row, rows A to H.
+using FieldSizes = std::array<FieldSize, kRowCount>;
 
-// What the cost field says when the ticket covers no combination.
-inline constexpr std::string_view kNoBetsCostText = "Bets: 0  Total: $0";
-
-// Each text is NUL-terminated inside its fixed buffer.
-struct TicketTexts {
-  std::array<char, kTicketCapacity> ticket{};
-  std::array<char, kCountTextCapacity> countText{};
-  std::array<char, kCostTextCapacity> costText{};
+// A ticket read from text. Every horse in rows lies within its row's field;
+// rows beyond the bet type's row count are 0.
+struct Ticket {
+  BetType betType = kTrifecta;
+  UnitCents unitCents = 100;
+  std::array<HorseMask, kRowCount> rows{};
+  FieldSizes fieldSize{};  // the fields the rows were read against, after any growth
 };
 
-/*
- * Builds the ticket summary from the state's bet type, unit, selections,
- * field sizes and stored combinationCount. A non-zero count gives two lines:
- *   "$1 Trifecta: 1,2 / 5 / 3,4\r\nBets:  4  Total:  $4 "
- * with countText " 4" and costText " $4". A zero count, or a bet type outside
- * the table, gives an empty ticket, an empty countText and kNoBetsCostText.
- * A row lists its ticked horses below the row's field size, the same horses
- * the count is taken over.
- */
-TicketTexts BuildTicket(const WagerState& state);
+// Whether two tickets are the same bet: bet type, unit price and horses.
+// The fields the rows were read against play no part.
+bool SameBet(const Ticket& a, const Ticket& b);
+
+// The state the calculator window would hold for the ticket, with its
+// combination count stored.
+WagerState StateOf(const Ticket& ticket);
+
+// What one ticket comes to: its bets, the combinations it covers as the
+// window counts them, and their cost in cents at its unit price.
+struct TicketFigures {
+  std::uint64_t bets = 0;
+  WideNumber cents;
+};
+
+TicketFigures FiguresOfTicket(const Ticket& ticket);
 
 }  // namespace tallyhorn

@@ -5,24 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calc/text.h"
+
 namespace tallyhorn {
 namespace {
 
-constexpr std::string_view kBlank = " \t\r\n\v\f";
 // What ends the unit price: a blank or the colon after the bet name.
 constexpr std::string_view kUnitEnd = " \t\r\n\v\f:";
 
 // A number that is no horse and no price: large enough to fail every range
 // test, small enough that the arithmetic on it never overflows.
 constexpr int kTooLarge = 1'000'000;
-
-// The text without blanks at either end (a pasted line may end in "\r").
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlank);
-  return text.substr(first, last - first + 1);
-}
 
 // Digits are read as ASCII whatever the locale.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -55,75 +48,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (std::tolower(x) != std::tolower(y)) return false;
   }
   return true;
-}
-
-// One character of a text: its code point and its length in bytes. Length 0
-// marks a byte that starts no valid UTF-8 sequence (a stray continuation
-// byte, an overlong form, a surrogate, a sequence cut short).
-struct Utf8Char {
-  char32_t codePoint = 0;
-  std::size_t length = 0;
-};
-
-// The character starting at text[at], which lies within the text.
-Utf8Char DecodeUtf8(std::string_view text, std::size_t at) {
-  const auto byteAt = [text](std::size_t i) -> unsigned { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-  const unsigned lead = byteAt(at);
-  if (lead < 0x80) return {static_cast<char32_t>(lead), 1};
-  std::size_t length = 0;
-  unsigned value = 0;
-  // The range the second byte must lie in; it excludes overlong forms,
-  // surrogates and code points above U+10FFFF.
-  unsigned low = 0x80;
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned next = byteAt(at + i);  // 0 past the end, which fails
-    if (next < low || next > high) return {};
-    low = 0x80;
-    high = 0xBF;
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  return {static_cast<char32_t>(value), length};
-}
-
-// Characters a message shows as an escape, being invisible or able to change
-// how the text around them is shown: the C1 controls, the soft hyphen, the
-// blanks that are not ASCII, the zero-width and direction marks, the line
-// and paragraph separators, the direction embeddings, overrides and
-// isolates, the byte-order mark, the interlinear annotation marks and the
-// tag characters.
-bool IsShownEscaped(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || c == 0xAD || IsBlankCodePoint(c) || (c >= 0x200C && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFFF9 && c <= 0xFFFB) ||
-         (c >= 0xE0000 && c <= 0xE007F);
-}
-
-// value in upper-case hexadecimal, at least `digits` digits long.
-std::string Hex(std::uint32_t value, int digits) {
-  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-  std::string text;
-  while (value != 0 || digits > 0) {
-    text.insert(text.begin(), kHexDigits[value & 0xFu]);
-    value >>= 4;
-    --digits;
-  }
-  return text;
 }
 
 // "Exacta, Trifecta, ..., Pick-8", for the message about an unknown bet type.
@@ -282,6 +206,66 @@ std::string FieldFault(const std::array<RowItems, kRowCount>& items, const Field
   return {};
 }
 
+
+// Splits the rows at every "/" into rowTexts, as many as there is room for;
+// returns how many rows there are.
+int SplitRows(std::string_view rowsText, std::array<std::string_view, kRowCount>& rowTexts) {
+  int found = 0;
+  std::size_t start = 0;
+  while (start <= rowsText.size()) {
+    const std::size_t slash = rowsText.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? rowsText.size() : slash;
+    if (found < kRowCount) rowTexts[static_cast<std::size_t>(found)] = rowsText.substr(start, end - start);
+    ++found;
+    start = end + 1;
+  }
+  return found;
+}
+
+// The message for a ticket whose rows are not as many as its bet type has;
+// blank says there is nothing after the colon at all.
+std::string RowCountError(BetType betType, int found, bool blank) {
+  const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
+  const std::string foundText = found == 1 && blank ? "none" : std::to_string(found);
+  return (typeName.front() == 'E' ? "An " : "A ") + typeName + " ticket has " + std::to_string(RowCountOf(betType)) +
+         " rows separated by \"/\"; this one has " + foundText + ".";
+}
+
+// The fields the rows are read against: one race has one field, the first
+// row's; growth takes each field up to the highest horse it must hold.
+FieldSizes FieldsFor(const std::array<RowItems, kRowCount>& items, const FieldSizes& fields, BetType betType,
+                     FieldRule rule) {
+  const bool oneRace = IsPositionBet(betType);
+  FieldSizes field{};
+  for (std::size_t r = 0; r < field.size(); ++r) field[r] = ClampFieldSize(fields[oneRace ? 0 : r]);
+  if (rule == FieldRule::kGrow) {
+    int highest = 0;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(betType)); ++r) {
+      if (oneRace) {
+        highest = std::max(highest, items[r].highest);
+      } else {
+        field[r] = std::max(field[r], items[r].highest);
+      }
+    }
+    if (oneRace) field.fill(std::max(field[0], highest));
+  }
+  return field;
+}
+
+// The ticket the rows' items make in their fields, ALL taking each field
+// whole.
+Ticket TicketOf(BetType betType, UnitCents unitCents, const std::array<RowItems, kRowCount>& items,
+                const FieldSizes& field) {
+  Ticket ticket;
+  ticket.betType = betType;
+  ticket.unitCents = unitCents;
+  ticket.fieldSize = field;
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(betType)); ++r) {
+    ticket.rows[r] = items[r].named | (items[r].all ? HorseSpan(1, field[r]) : 0);
+  }
+  return ticket;
+}
+
 }  // namespace
 
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
@@ -343,10 +327,8 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   // colon.
   const std::string_view afterDollar = Trim(line.substr(1));
   const std::size_t unitEnd = std::min(afterDollar.find_first_of(kUnitEnd), afterDollar.size());
-  const std::string_view unitText = afterDollar.substr(0, unitEnd);
-  const PriceReading price = PriceFromText(unitText);
+  const PriceReading price = PriceFromText(afterDollar.substr(0, unitEnd));
   if (price.cents == 0) return Failure(price.error);
-  const UnitCents unitCents = price.cents;
 
   const std::string_view rest = afterDollar.substr(unitEnd);
   const std::size_t colon = rest.find(':');
@@ -355,62 +337,24 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   const BetType betType = BetTypeFromName(name);
   if (betType < 0) return Failure("There is no bet type " + QuoteText(name) + "; the bet types are " + BetTypeList() + ".");
 
-  // Split the rows at every "/" and check their number before reading any.
+  // Check the number of rows before reading any.
   const std::string_view rowsText = rest.substr(colon + 1);
-  const int rowCount = RowCountOf(betType);
   std::array<std::string_view, kRowCount> rowTexts{};
-  int found = 0;
-  std::size_t start = 0;
-  while (start <= rowsText.size()) {
-    const std::size_t slash = rowsText.find('/', start);
-    const std::size_t end = slash == std::string_view::npos ? rowsText.size() : slash;
-    if (found < kRowCount) rowTexts[static_cast<std::size_t>(found)] = rowsText.substr(start, end - start);
-    ++found;
-    start = end + 1;
-  }
-  if (found != rowCount) {
-    const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
-    const std::string foundText = found == 1 && Trim(rowsText).empty() ? "none" : std::to_string(found);
-    return Failure((typeName.front() == 'E' ? "An " : "A ") + typeName + " ticket has " + std::to_string(rowCount) +
-                   " rows separated by \"/\"; this one has " + foundText + ".");
-  }
+  const int found = SplitRows(rowsText, rowTexts);
+  if (found != RowCountOf(betType)) return Failure(RowCountError(betType, found, Trim(rowsText).empty()));
 
   std::array<RowItems, kRowCount> items{};
-  for (Row r = 0; r < rowCount; ++r) {
+  for (Row r = 0; r < RowCountOf(betType); ++r) {
     const auto row = static_cast<std::size_t>(r);
     const std::string error = ReadRow(rowTexts[row], items[row]);
     if (!error.empty()) return Failure(RowError(betType, r, error));
   }
 
-  // The fields the rows are read against: one race has one field, the
-  // first row's; growth takes each field up to the highest horse it must
-  // hold.
-  const bool oneRace = IsPositionBet(betType);
-  FieldSizes field{};
-  for (std::size_t r = 0; r < field.size(); ++r) field[r] = ClampFieldSize(fields[oneRace ? 0 : r]);
-  if (rule == FieldRule::kGrow) {
-    int highest = 0;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(rowCount); ++r) {
-      if (oneRace) {
-        highest = std::max(highest, items[r].highest);
-      } else {
-        field[r] = std::max(field[r], items[r].highest);
-      }
-    }
-    if (oneRace) field.fill(std::max(field[0], highest));
-  }
+  const FieldSizes field = FieldsFor(items, fields, betType, rule);
   if (std::string fault = FieldFault(items, field, betType); !fault.empty()) {
     return Failure(std::move(fault), ReadFault::kFieldTooSmall);
   }
-
-  Ticket ticket;
-  ticket.betType = betType;
-  ticket.unitCents = unitCents;
-  ticket.fieldSize = field;
-  for (std::size_t r = 0; r < static_cast<std::size_t>(rowCount); ++r) {
-    ticket.rows[r] = items[r].named | (items[r].all ? HorseSpan(1, field[r]) : 0);
-  }
-  return TicketReading{ticket, {}, ReadFault::kNone};
+  return TicketReading{TicketOf(betType, price.cents, items, field), {}, ReadFault::kNone};
 }
 
 bool IsSkippedLine(std::string_view line) {
@@ -425,85 +369,11 @@ bool IsNoteLine(std::string_view line) {
   return !text.empty() && text.front() == '#';
 }
 
-bool IsBlankCodePoint(char32_t c) {
-  return c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
-}
-
-std::string WithPlainBlanks(std::string_view text) {
-  std::string plain;
-  plain.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const Utf8Char c = DecodeUtf8(text, at);
-    if (c.length == 0) {
-      // A lone 0xA0 is the window code page's no-break space.
-      plain += static_cast<unsigned char>(text[at]) == 0xA0 ? ' ' : text[at];
-      ++at;
-      continue;
-    }
-    if (c.length > 1 && IsBlankCodePoint(c.codePoint)) {
-      plain += ' ';
-    } else {
-      plain += text.substr(at, c.length);
-    }
-    at += c.length;
-  }
-  return plain;
-}
-
 std::optional<int> ReadWholeNumber(std::string_view text) {
   const std::string plain = WithPlainBlanks(text);
   const std::string_view digits = Trim(plain);
   if (!AllDigits(digits)) return std::nullopt;
   return DigitsValue(digits);
-}
-
-std::string MessageText(std::string_view text) {
-  std::string shown;
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); ++characters) {
-    if (characters == kQuotedTextLimit) {
-      shown += "...";
-      break;
-    }
-    const Utf8Char c = DecodeUtf8(text, at);
-    if (c.length == 0) {
-      shown += "\\x" + Hex(static_cast<unsigned char>(text[at]), 2);
-      ++at;
-      continue;
-    }
-    const auto code = static_cast<std::uint32_t>(c.codePoint);
-    if (c.length == 1) {
-      switch (code) {
-        case '\t': shown += "\\t"; break;
-        case '\n': shown += "\\n"; break;
-        case '\r': shown += "\\r"; break;
-        case '\\': shown += "\\\\"; break;
-        case '"': shown += "\\\""; break;
-        default:
-          if (code < 0x20 || code == 0x7F) {
-            shown += "\\x" + Hex(code, 2);
-          } else {
-            shown += text[at];
-          }
-      }
-    } else if (IsShownEscaped(c.codePoint)) {
-      shown += "\\u" + Hex(code, 4);
-    } else {
-      shown += text.substr(at, c.length);
-    }
-    at += c.length;
-  }
-  return shown;
-}
-
-std::string QuoteText(std::string_view text) {
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal
-  // added to a temporary string.
-  std::string quoted;
-  quoted += '"';
-  quoted += MessageText(text);
-  quoted += '"';
-  return quoted;
 }
 
 std::vector<std::string_view> TicketLines(std::string_view text) {
@@ -512,20 +382,6 @@ std::vector<std::string_view> TicketLines(std::string_view text) {
     if (!IsSkippedLine(line)) lines.push_back(line);
   });
   return lines;
-}
-
-WagerState StateOf(const Ticket& ticket) {
-  WagerState state;
-  state.betType = ticket.betType;
-  state.unitCents = ticket.unitCents;
-  state.fieldSize = ticket.fieldSize;
-  for (std::size_t r = 0; r < state.selections.size(); ++r) {
-    for (std::size_t slot = 0; slot < state.selections[r].size(); ++slot) {
-      state.selections[r][slot] = (ticket.rows[r] >> slot) & 1u ? 1 : 0;
-    }
-  }
-  state.combinationCount = CountCombinations(state);
-  return state;
 }
 
 }  // namespace tallyhorn

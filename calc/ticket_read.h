@@ -10,22 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/counting.h"
+#include "calc/ticket.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
-
-// The field size of each row, rows A to H.
-using FieldSizes = std::array<FieldSize, kRowCount>;
-
-// A ticket read from text. Every horse in rows lies within its row's field;
-// rows beyond the bet type's row count are 0.
-struct Ticket {
-  BetType betType = kTrifecta;
-  UnitCents unitCents = 100;
-  std::array<HorseMask, kRowCount> rows{};
-  FieldSizes fieldSize{};  // the fields the rows were read against, after any growth
-};
 
 // What a horse listed beyond its row's field does.
 enum class FieldRule {
@@ -54,9 +42,10 @@ struct TicketReading {
 
 /*
  * Reads one ticket: "$UNIT BETNAME: ROW / ROW / ...". The unit is any price
- * of whole cents from $0.01 to $1,000 ("$0.50", "$1.50", "$25"); the bet name is matched without regard to case; a row lists
- * horse numbers, ranges such as "1-4" and "ALL", separated by commas, with
- * blanks allowed around every separator. No horse is above 20. A position bet
+ * of whole cents from $0.01 to $1,000 ("$0.50", "$1.50", "$25"); the bet
+ * name is matched without regard to case; a row lists horse numbers, ranges
+ * such as "1-4" and "ALL", separated by commas, with blanks allowed around
+ * every separator. No horse is above 20. A position bet
  * reads all its rows against the first row's field, as the window does; ALL is
  * every horse of the row's field once any growth is done.
  *
@@ -102,56 +91,13 @@ bool IsSkippedLine(std::string_view line);
 // plan keeps among its tickets. Every note is also a skipped line.
 bool IsNoteLine(std::string_view line);
 
-// Code points read as blanks besides the ASCII ones: the no-break spaces
-// (U+00A0, U+2007, U+202F), the other Unicode spaces (U+2000 to U+200A,
-// U+3000), the zero-width space U+200B, the word joiner U+2060 and the
-// byte-order mark U+FEFF. In bytes, a lone 0xA0 that is no part of a UTF-8
-// sequence is a blank too: the no-break space of the window's code page.
-bool IsBlankCodePoint(char32_t codePoint);
-
-// The text with every blank that is not ASCII (IsBlankCodePoint) written as
-// one ASCII space; all else is kept byte for byte.
-std::string WithPlainBlanks(std::string_view text);
-
 // A whole number written in the notation's one rule: digits with any leading
 // zeros, blanks around them allowed. Values above 1,000,000 read as
 // 1,000,000 (no horse, field or price comes near); anything else is nullopt.
 std::optional<int> ReadWholeNumber(std::string_view text);
 
-// The text as an error message shows it, in double quotes: control
-// characters, backslashes, quotes, bytes that are no part of valid UTF-8 and
-// invisible format characters are escaped ("\t", "\x01", "\u202E"), and a
-// text longer than kQuotedTextLimit characters is cut there and ends with
-// "...". Both front ends quote through here, so a message can neither break
-// a terminal's or a message box's lines nor grow without bound.
-inline constexpr std::size_t kQuotedTextLimit = 40;
-std::string QuoteText(std::string_view text);
-
-// The same without the quotes, for numbers and ranges in a message.
-std::string MessageText(std::string_view text);
-
-// Calls visit(number, line) for every line of a text ("\n", "\r\n" or "\r"
-// between them), numbered from 1, without its line end.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  std::size_t number = 1;
-  for (std::size_t start = 0; start <= text.size(); ++number) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      visit(number, text.substr(start));
-      return;
-    }
-    visit(number, text.substr(start, end - start));
-    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
-}
-
 // The lines of a text that are not skipped lines, each without its line
 // end.
 std::vector<std::string_view> TicketLines(std::string_view text);
-
-// The state the calculator window would hold for the ticket, with its
-// combination count stored.
-WagerState StateOf(const Ticket& ticket);
 
 }  // namespace tallyhorn

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "calc/ticket.h"
 #include "calc/ticket_read.h"
 #include "calc/distinct.h"
 #include "calc/summary.h"
@@ -97,6 +96,38 @@ std::optional<FieldSize> FieldFromText(std::string_view text) {
   return *value;
 }
 
+// The fields of rows A, B, ... from the value of --fields ("10,12,8"): up
+// to 8 field sizes separated by commas, or nothing.
+std::optional<std::vector<FieldSize>> RowFieldsFromText(std::string_view value) {
+  std::vector<FieldSize> rowFields;
+  std::size_t start = 0;
+  while (start <= value.size()) {
+    const std::size_t comma = value.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? value.size() : comma;
+    const std::optional<FieldSize> size = FieldFromText(value.substr(start, end - start));
+    if (!size || rowFields.size() == static_cast<std::size_t>(kRowCount)) return std::nullopt;
+    rowFields.push_back(*size);
+    start = end + 1;
+  }
+  return rowFields;
+}
+
+// Takes the value of --field into every row's field, or that of --fields
+// into the rows' own fields; returns the usage error for a bad value, or "".
+std::string TakeFieldOption(std::string_view name, std::string_view value, FieldSize& field,
+                            std::vector<FieldSize>& rowFields) {
+  if (name == "--field") {
+    const std::optional<FieldSize> size = FieldFromText(value);
+    if (!size) return "--field takes a field size from 0 to 20, not " + QuoteText(value);
+    field = *size;
+    return {};
+  }
+  std::optional<std::vector<FieldSize>> sizes = RowFieldsFromText(value);
+  if (!sizes) return "--fields takes up to 8 field sizes from 0 to 20 separated by commas, not " + QuoteText(value);
+  rowFields = std::move(*sizes);
+  return {};
+}
+
 // What the options ask for, or the usage error that stops the run.
 struct Options {
   bool help = false;
@@ -147,29 +178,8 @@ Options ReadOptions(std::span<const std::string_view> args) {
     }
 
     options.fieldsGiven = true;
-    if (name == "--field") {
-      const std::optional<FieldSize> size = FieldFromText(value);
-      if (!size) {
-        options.usageError = "--field takes a field size from 0 to 20, not " + QuoteText(value);
-        return options;
-      }
-      field = *size;
-      continue;
-    }
-    rowFields.clear();
-    std::size_t start = 0;
-    while (start <= value.size()) {
-      const std::size_t comma = value.find(',', start);
-      const std::size_t end = comma == std::string_view::npos ? value.size() : comma;
-      const std::optional<FieldSize> size = FieldFromText(value.substr(start, end - start));
-      if (!size || rowFields.size() == static_cast<std::size_t>(kRowCount)) {
-        options.usageError =
-            "--fields takes up to 8 field sizes from 0 to 20 separated by commas, not " + QuoteText(value);
-        return options;
-      }
-      rowFields.push_back(*size);
-      start = end + 1;
-    }
+    options.usageError = TakeFieldOption(name, value, field, rowFields);
+    if (!options.usageError.empty()) return options;
   }
   options.fields.fill(field);
   for (std::size_t r = 0; r < rowFields.size(); ++r) options.fields[r] = rowFields[r];
@@ -193,7 +203,8 @@ std::string Advice(ReadFault fault) {
 
 /*
  * Reads the tickets and keeps what the output needs: the accepted tickets
- * themselves (a few dozen bytes each, never their text) and the totals.
+ * themselves (a few dozen bytes each, never their text) and how many were
+ * rejected.
  * Nothing goes to standard output until Print, so a run that fails part
  * way prints no figures; a rejected ticket's message goes to standard
  * error at once.
@@ -221,12 +232,12 @@ class TicketRun {
    * Each accepted ticket's two lines, then the last line, for two or more
    * tickets, accepted or not: how many were accepted, their bets, the
    * combinations among them that differ and their cost, every figure
-   * exact, and how many were rejected when any were.
+   * exact, and how many were rejected when any were. Written as it is
+   * made, never held whole.
    */
   void Print() {
-    for (const Ticket& ticket : accepted_) out_ << PrintedLines(ticket);
-    if (accepted_.size() + rejected_ < 2) return;
-    out_ << SummaryLine(totals_, CountDistinct(accepted_), rejected_);
+    WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_,
+                       [this](std::string_view piece) { out_ << piece; });
   }
 
   bool rejected() const { return rejected_ != 0; }
@@ -238,7 +249,6 @@ class TicketRun {
       return;
     }
     accepted_.push_back(*reading.ticket);
-    totals_.Add(*reading.ticket);
   }
 
   FieldSizes fields_;
@@ -246,7 +256,6 @@ class TicketRun {
   std::ostream& out_;
   std::ostream& err_;
   std::vector<Ticket> accepted_;
-  TicketTotals totals_;
   std::size_t rejected_ = 0;
 };
 

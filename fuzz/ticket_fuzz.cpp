@@ -37,7 +37,7 @@
 
 #include "calc/counting.h"
 #include "calc/format.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "calc/wager.h"
 #include "tests/reference/reference_count.h"
 

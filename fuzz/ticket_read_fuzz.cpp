@@ -43,7 +43,7 @@
 
 #include "calc/counting.h"
 #include "calc/text.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "calc/ticket_read.h"
 #include "calc/wager.h"
 

@@ -13,7 +13,7 @@
 
 #include "calc/counting.h"
 #include "calc/summary.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "cli/run.h"
 #include "tests/reference/random_ticket.h"
 

@@ -31,6 +31,11 @@ TEST_P(WideFigures, SumAndGroupExactly) {
   for (const auto& [value, factor] : c.products) sum.AddProduct(value, factor);
   EXPECT_EQ(GroupedDigits(sum), c.digits);
   EXPECT_EQ(GroupedDollars(sum), c.dollars);
+  // The same products made apart and then added up, as a plan adds up its
+  // tickets' costs: carries in either half reach the sum.
+  WideNumber joined;
+  for (const auto& [value, factor] : c.products) joined.Add(WideNumber().AddProduct(value, factor));
+  EXPECT_EQ(GroupedDigits(joined), c.digits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

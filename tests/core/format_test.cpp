@@ -1,4 +1,5 @@
-// Grouped counts, dollar amounts and the one-billion cap.
+// Grouped counts, dollar amounts, the one-billion cap and the noun after a
+// count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,6 +57,31 @@ INSTANTIATE_TEST_SUITE_P(Money, FormatAmountTest,
                                          FormatCase{100000000100, true, "One Billion+"},
                                          FormatCase{-1, true, "One Billion+"}, FormatCase{-99, true, "One Billion+"}, FormatCase{-100, true, "One Billion+"},
                                          FormatCase{kMax, true, "One Billion+"}, FormatCase{kMin, true, "One Billion+"}));
+
+struct NounCase {
+  const char* name;
+  const char* count;
+  const char* expected;
+};
+
+class CountWithNounTest : public testing::TestWithParam<NounCase> {};
+
+// Only a count of exactly one takes the singular; a count that starts or
+// ends with 1 does not.
+TEST_P(CountWithNounTest, AgreesWithTheCount) {
+  const NounCase& c = GetParam();
+  EXPECT_EQ(CountWithNoun(c.count, "line is not a ticket", "lines are not tickets"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nouns, CountWithNounTest,
+    testing::Values(NounCase{"Zero", "0", "0 lines are not tickets"}, NounCase{"One", "1", "1 line is not a ticket"},
+                    NounCase{"Two", "2", "2 lines are not tickets"},
+                    NounCase{"Eleven", "11", "11 lines are not tickets"},
+                    NounCase{"TwentyOne", "21", "21 lines are not tickets"},
+                    NounCase{"OneThousandGrouped", "1,000", "1,000 lines are not tickets"},
+                    NounCase{"OneThousandOnePlain", "1001", "1001 lines are not tickets"}),
+    [](const testing::TestParamInfo<NounCase>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tallyhorn

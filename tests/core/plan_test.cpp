@@ -10,6 +10,7 @@
 
 #include "calc/plan.h"
 #include "calc/summary.h"
+#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 namespace {

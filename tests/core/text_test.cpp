@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "calc/text.h"
-#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 namespace {

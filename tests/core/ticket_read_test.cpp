@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "calc/counting.h"
-#include "calc/ticket.h"
+#include "calc/text.h"
+#include "calc/ticket_text.h"
 #include "calc/ticket_read.h"
 #include "tests/reference/random_ticket.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/counting.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "tests/reference/ticket_state.h"
 
 namespace tallyhorn {

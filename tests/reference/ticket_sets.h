@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 
 namespace tallyhorn::reference {
 

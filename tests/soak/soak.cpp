@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "calc/counting.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "calc/ticket_read.h"
 #include "calc/wager.h"
 #include "res/resource.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/summary.h"
+#include "calc/ticket_read.h"
 #include "tests/ui/plan_fixture.h"
 
 namespace tallyhorn::uitest {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calc/counting.h"
-#include "calc/ticket.h"
+#include "calc/ticket_text.h"
 #include "res/resource.h"
 #include "ui/calculator/ticket_box.h"
 #include "ui/win32/unicode.h"

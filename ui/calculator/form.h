@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "calc/ticket_read.h"
+#include "calc/ticket.h"
 #include "ui/calculator/calculator_state.h"
 
 namespace tallyhorn {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "calc/format.h"
 #include "calc/plan_file.h"
 #include "ui/win32/file_io.h"
 #include "ui/win32/unicode.h"
@@ -49,10 +50,6 @@ std::wstring KeepAside(const std::wstring& path, const std::string* bytes) {
   return {};
 }
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 std::wstring AutosavePath() { return DataFilePath(L"plan.txt"); }
@@ -79,7 +76,10 @@ AutosaveLoad LoadAutosave() {
     }
     problem = "The saved plan " + Utf8Of(path) + " is damaged";
     problem += reading.utf32 ? " (it is UTF-32 text, which is not read)."
-                             : ": " + Count(reading.faults.size(), "line is not a ticket", "lines are not tickets") + ".";
+                             : ": " +
+                                   CountWithNoun(std::to_string(reading.faults.size()), "line is not a ticket",
+                                                 "lines are not tickets") +
+                                   ".";
     load.rows = std::move(reading.rows);
   }
 
@@ -91,7 +91,7 @@ AutosaveLoad LoadAutosave() {
     message += " The file could not be kept under another name, and the next save replaces it.";
   }
   const std::size_t good = TicketsOf(load.rows).size();
-  message += " " + Count(good, "good ticket is", "good tickets are") + " loaded.";
+  message += " " + CountWithNoun(std::to_string(good), "good ticket is", "good tickets are") + " loaded.";
   // The good tickets become the saved plan now, so they are there at the
   // next start even when nothing changes in this run.
   if (!aside.empty()) {

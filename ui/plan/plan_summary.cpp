@@ -22,25 +22,10 @@ LRESULT CALLBACK SummaryKeys(HWND summary, UINT message, WPARAM wParam, LPARAM l
   return result;
 }
 
-// The text tallyhorn-cli prints for these tickets, with their distinct
-// count as the worker took it. Notes are no part of it.
-std::string CopyText(const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
-  std::string text;
-  TicketTotals totals;
-  for (const Ticket& ticket : tickets) {
-    text += PrintedLines(ticket);
-    totals.Add(ticket);
-  }
-  if (tickets.size() >= 2) {
-    CombinationCount distinct = 0;
-    for (const auto& [betType, count] : byType) distinct += count;
-    text += SummaryLine(totals, distinct);
-  }
-  return text;
-}
-
 void CopyNow(PlanWindowState& state, const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
-  if (!PutClipboardText(state.window, Utf16Of(CopyText(tickets, byType)))) {
+  // What tallyhorn-cli prints for the tickets, with their distinct count as
+  // the worker took it; notes are no part of it.
+  if (!PutClipboardText(state.window, Utf16Of(TicketSetText(tickets, DistinctTotal(byType))))) {
     Warn(state.window, "The plan is not copied: another program holds the clipboard. Try again.");
   }
 }
