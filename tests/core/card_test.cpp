@@ -2,6 +2,7 @@
 // of race lines and its grades.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "calc/card.h"
@@ -14,6 +15,8 @@ struct GoodLine {
   const char* text;
   const char* canonical;
 };
+
+void PrintTo(const GoodLine& c, std::ostream* out) { *out << c.text; }
 
 class GoodRaceLine : public testing::TestWithParam<GoodLine> {};
 
@@ -52,6 +55,8 @@ struct BadLine {
   const char* text;
   const char* error;
 };
+
+void PrintTo(const BadLine& c, std::ostream* out) { *out << c.text; }
 
 class BadRaceLine : public testing::TestWithParam<BadLine> {};
 
