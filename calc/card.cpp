@@ -122,7 +122,7 @@ void AppendHorses(std::string& text, HorseMask horses) {
 }  // namespace
 
 Grade GradeOf(const RaceLine& race, int horse) {
-  if (horse < 1 || horse > kMaxFieldSize) return Grade::kX;
+  if (horse < 1 || horse > ClampFieldSize(race.field)) return Grade::kX;
   const HorseMask bit = HorseMask{1} << (horse - 1);
   for (int g = 0; g < 3; ++g) {
     if ((race.graded[static_cast<std::size_t>(g)] & bit) != 0) return static_cast<Grade>(g);
