@@ -1,0 +1,497 @@
+#include "calc/outcomes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <limits>
+
+#include "calc/figures.h"
+
+namespace tallyhorn {
+namespace {
+
+/*
+ * The method.
+ *
+ * Walking every outcome is out of reach: a Pick-8 of fields of 20 has
+ * 25,600,000,000. What an outcome needs to be known by is small, though:
+ * its pattern, and the set of tickets covering it, from which whether it is
+ * covered (the set is not empty) and the amount on it (the sum of the set's
+ * bases) follow.
+ *
+ * The tickets covering an outcome are those whose row holds the outcome's
+ * horse in every leg: the AND, over the legs, of each horse's signature,
+ * the set of tickets whose row for that leg holds the horse. Tickets are
+ * bits of a Signature, W words of 64 bits.
+ *
+ * Pick-N. The legs are independent: an outcome of a pattern is any horse of
+ * the pattern's first grade in leg 1, with any of its second grade in leg
+ * 2, and so on. Horses of one leg and grade with the same signature are
+ * interchangeable, so each leg's horses of each grade are grouped by
+ * signature with their number. The walk goes leg by leg holding a map from
+ * the running AND to the number of outcomes so far that reach it; a step
+ * ANDs every entry with every group of the next leg's grade and multiplies
+ * the numbers. The map never holds more entries than there are different
+ * sets of tickets, nor more than the outcomes so far.
+ *   Two shortcuts keep the walk to the covered part. An outcome whose
+ * running AND is empty stays uncovered whatever follows, so it is dropped:
+ * how many outcomes a pattern has is the product of its grades' sizes,
+ * found without the walk, and the walk counts only covered ones. And
+ * patterns with a common prefix share the steps of the prefix: the walk is
+ * depth first over the legs with the grade letters as branches, each depth
+ * keeping its own map, so a Pick-8's 65,536 patterns take 87,380 steps, not
+ * 65,536 walks of 8. The last leg builds no map: each entry meets each
+ * group and the covered count and the least and most amount of the pattern
+ * are taken there.
+ *
+ * One-race bets. The positions share the race, and an outcome takes
+ * different horses, so the legs are no longer independent; the walk goes
+ * depth first over the positions choosing an unused horse, with the
+ * running AND, and stops as soon as the AND is empty. Only covered
+ * outcomes reach the last position, at most 20*19*18*17*16*15, about 27.9
+ * million, for a Superfecta-6. How many outcomes a pattern has is again
+ * found without the walk: with n_g horses of grade g in the field and k_g
+ * positions of the pattern graded g, it is the product over g of the
+ * falling factorials n_g (n_g - 1) ... (n_g - k_g + 1).
+ *
+ * Amounts. The amount of a set is found by tables: one for each byte of
+ * the signature, giving the sum of the bases of the tickets of that byte,
+ * so a word takes eight lookups.
+ *
+ * Pool size. Tickets with the same rows (within the fields) act as one
+ * whose base is the sum of theirs, and a ticket with an empty row covers
+ * nothing; what remains picks W, the smallest of 1, 2, 4, ... 64 words that
+ * holds a bit for each ticket. Beyond 4,096 such tickets there is no table
+ * (the maps would be many kilobytes an entry).
+ *
+ * Exactness. Counts are below 20^8 < 2^35 and amounts below 4,096 * 100,000
+ * times the number of merged tickets, far inside 64 bits.
+ */
+
+constexpr std::size_t kMaxWords = kMaxPoolTickets / 64;
+
+template <std::size_t W>
+using Signature = std::array<std::uint64_t, W>;
+
+template <std::size_t W>
+Signature<W> And(const Signature<W>& a, const Signature<W>& b) {
+  Signature<W> s;
+  for (std::size_t w = 0; w < W; ++w) s[w] = a[w] & b[w];
+  return s;
+}
+
+template <std::size_t W>
+bool IsEmpty(const Signature<W>& s) {
+  std::uint64_t any = 0;
+  for (std::size_t w = 0; w < W; ++w) any |= s[w];
+  return any == 0;
+}
+
+template <std::size_t W>
+void SetBit(Signature<W>& s, std::size_t ticket) {
+  s[ticket / 64] |= std::uint64_t{1} << (ticket % 64);
+}
+
+// The sum of the bases of a set of tickets, by one table per byte.
+template <std::size_t W>
+class Amounts {
+ public:
+  explicit Amounts(const std::vector<std::uint64_t>& bases) : table_(W * 8 * 256, 0) {
+    for (std::size_t byte = 0; byte < W * 8; ++byte) {
+      for (std::size_t value = 1; value < 256; ++value) {
+        // The table of a byte value is that of the value without its lowest
+        // bit, plus the base of the ticket of that bit.
+        const std::size_t low = static_cast<std::size_t>(std::countr_zero(value));
+        const std::size_t ticket = byte * 8 + low;
+        const std::uint64_t base = ticket < bases.size() ? bases[ticket] : 0;
+        table_[byte * 256 + value] = table_[byte * 256 + (value & (value - 1))] + base;
+      }
+    }
+  }
+
+  std::uint64_t Of(const Signature<W>& s) const {
+    std::uint64_t sum = 0;
+    for (std::size_t w = 0; w < W; ++w) {
+      const std::uint64_t word = s[w];
+      if (word == 0) continue;
+      for (std::size_t b = 0; b < 8; ++b) sum += table_[(w * 8 + b) * 256 + ((word >> (8 * b)) & 0xFF)];
+    }
+    return sum;
+  }
+
+ private:
+  std::vector<std::uint64_t> table_;
+};
+
+// Map from a non-empty signature to a number of outcomes, kept flat: the
+// entries in a vector, an open-addressed index of them beside, cleared by
+// the entries' own slots so that a map once large costs nothing later.
+template <std::size_t W>
+class SignatureCounts {
+ public:
+  struct Entry {
+    Signature<W> signature;
+    std::uint64_t count;
+    std::size_t slot;
+  };
+
+  SignatureCounts() : slots_(16, 0) {}
+
+  void Clear() {
+    for (const Entry& entry : entries_) slots_[entry.slot] = 0;
+    entries_.clear();
+  }
+
+  void Add(const Signature<W>& signature, std::uint64_t count) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(signature) & mask;; at = (at + 1) & mask) {
+      const std::uint32_t index = slots_[at];
+      if (index == 0) {
+        entries_.push_back(Entry{signature, count, at});
+        slots_[at] = static_cast<std::uint32_t>(entries_.size());
+        if (entries_.size() * 2 > slots_.size()) Grow();
+        return;
+      }
+      Entry& entry = entries_[index - 1];
+      if (entry.signature == signature) {
+        entry.count += count;
+        return;
+      }
+    }
+  }
+
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  static std::size_t Hash(const Signature<W>& signature) {
+    std::uint64_t h = 0;
+    for (std::size_t w = 0; w < W; ++w) h = (h ^ signature[w]) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+  }
+
+  void Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      std::size_t at = Hash(entries_[i].signature) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = static_cast<std::uint32_t>(i + 1);
+      entries_[i].slot = at;
+    }
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1; 0 for a free slot
+};
+
+// What the walk finds for one pattern.
+struct Tally {
+  std::uint64_t covered = 0;
+  std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t most = 0;
+
+  void Add(std::uint64_t count, std::uint64_t cents) {
+    covered += count;
+    least = std::min(least, cents);
+    most = std::max(most, cents);
+  }
+};
+
+// The pool made ready: tickets with equal rows merged, tickets covering
+// nothing dropped, rows cut to their fields.
+struct Pool {
+  std::vector<std::array<HorseMask, kRowCount>> rows;
+  std::vector<std::uint64_t> bases;
+};
+
+Pool PoolOf(std::span<const PoolTicket> tickets, std::span<const HorseMask> fields) {
+  std::vector<std::pair<std::array<HorseMask, kRowCount>, std::uint64_t>> kept;
+  for (const PoolTicket& ticket : tickets) {
+    std::array<HorseMask, kRowCount> rows{};
+    bool coversSome = true;
+    for (std::size_t r = 0; r < fields.size(); ++r) {
+      rows[r] = ticket.rows[r] & fields[r];
+      coversSome = coversSome && rows[r] != 0;
+    }
+    if (coversSome) kept.emplace_back(rows, ticket.baseCents);
+  }
+  std::sort(kept.begin(), kept.end());
+  Pool pool;
+  for (const auto& [rows, base] : kept) {
+    if (!pool.rows.empty() && pool.rows.back() == rows) {
+      pool.bases.back() += base;
+    } else {
+      pool.rows.push_back(rows);
+      pool.bases.push_back(base);
+    }
+  }
+  return pool;
+}
+
+HorseMask FieldMask(FieldSize field) { return (HorseMask{1} << field) - 1; }
+
+// Everything a walk reads: the legs (positions), the grade of every horse
+// of every leg and the pool.
+struct Setup {
+  int legs = 0;
+  std::array<HorseMask, kRowCount> fields{};
+  std::array<std::array<Grade, kMaxFieldSize>, kRowCount> grades{};
+  Pool pool;
+};
+
+template <std::size_t W>
+Signature<W> AllTickets(std::size_t count) {
+  Signature<W> s{};
+  for (std::size_t t = 0; t < count; ++t) SetBit(s, t);
+  return s;
+}
+
+// The signature of every horse of every leg.
+template <std::size_t W>
+std::array<std::array<Signature<W>, kMaxFieldSize>, kRowCount> HorseSignatures(const Setup& setup) {
+  std::array<std::array<Signature<W>, kMaxFieldSize>, kRowCount> signatures{};
+  for (std::size_t t = 0; t < setup.pool.rows.size(); ++t) {
+    for (std::size_t leg = 0; leg < static_cast<std::size_t>(setup.legs); ++leg) {
+      for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
+        if ((setup.pool.rows[t][leg] >> h & 1u) != 0) SetBit(signatures[leg][h], t);
+      }
+    }
+  }
+  return signatures;
+}
+
+template <std::size_t W>
+class PickWalk {
+ public:
+  PickWalk(const Setup& setup, std::vector<Tally>& tallies)
+      : setup_(setup), amounts_(setup.pool.bases), tallies_(tallies), levels_(static_cast<std::size_t>(setup.legs)) {
+    const auto signatures = HorseSignatures<W>(setup);
+    for (std::size_t leg = 0; leg < static_cast<std::size_t>(setup.legs); ++leg) {
+      for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
+        if ((setup.fields[leg] >> h & 1u) == 0 || IsEmpty(signatures[leg][h])) continue;
+        auto& group = groups_[leg][static_cast<std::size_t>(setup.grades[leg][h])];
+        const auto same = std::find_if(group.begin(), group.end(), [&](const auto& g) { return g.first == signatures[leg][h]; });
+        if (same == group.end()) {
+          group.emplace_back(signatures[leg][h], 1);
+        } else {
+          ++same->second;
+        }
+      }
+    }
+  }
+
+  void Run() {
+    if (setup_.pool.rows.empty()) return;
+    levels_[0].Clear();
+    levels_[0].Add(AllTickets<W>(setup_.pool.rows.size()), 1);
+    Walk(0, 0);
+  }
+
+ private:
+  void Walk(std::size_t leg, std::size_t code) {
+    const SignatureCounts<W>& in = levels_[leg];
+    const bool last = leg + 1 == static_cast<std::size_t>(setup_.legs);
+    for (std::size_t g = 0; g < static_cast<std::size_t>(kGradeCount); ++g) {
+      const auto& group = groups_[leg][g];
+      if (group.empty()) continue;
+      const std::size_t next = code * kGradeCount + g;
+      if (last) {
+        Tally& tally = tallies_[next];
+        for (const auto& entry : in.Entries()) {
+          for (const auto& [signature, horses] : group) {
+            const Signature<W> both = And(entry.signature, signature);
+            if (!IsEmpty(both)) tally.Add(entry.count * horses, amounts_.Of(both));
+          }
+        }
+        continue;
+      }
+      SignatureCounts<W>& out = levels_[leg + 1];
+      out.Clear();
+      for (const auto& entry : in.Entries()) {
+        for (const auto& [signature, horses] : group) {
+          const Signature<W> both = And(entry.signature, signature);
+          if (!IsEmpty(both)) out.Add(both, entry.count * horses);
+        }
+      }
+      if (!out.Entries().empty()) Walk(leg + 1, next);
+    }
+  }
+
+  const Setup& setup_;
+  Amounts<W> amounts_;
+  std::vector<Tally>& tallies_;
+  // Each leg's horses of each grade with covering tickets, by signature,
+  // with their number.
+  std::array<std::array<std::vector<std::pair<Signature<W>, std::uint64_t>>, kGradeCount>, kRowCount> groups_;
+  std::vector<SignatureCounts<W>> levels_;  // the map on arriving at each leg
+};
+
+template <std::size_t W>
+class PositionWalk {
+ public:
+  PositionWalk(const Setup& setup, std::vector<Tally>& tallies)
+      : setup_(setup), amounts_(setup.pool.bases), tallies_(tallies), signatures_(HorseSignatures<W>(setup)) {
+    for (std::size_t p = 0; p < static_cast<std::size_t>(setup.legs); ++p) {
+      for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
+        if ((setup.fields[p] >> h & 1u) != 0 && !IsEmpty(signatures_[p][h])) candidates_[p] |= HorseMask{1} << h;
+      }
+    }
+  }
+
+  void Run() {
+    if (setup_.pool.rows.empty()) return;
+    Walk(0, 0, 0, AllTickets<W>(setup_.pool.rows.size()));
+  }
+
+ private:
+  void Walk(std::size_t position, std::size_t code, HorseMask used, const Signature<W>& tickets) {
+    const bool last = position + 1 == static_cast<std::size_t>(setup_.legs);
+    for (HorseMask left = candidates_[position] & ~used; left != 0; left &= left - 1) {
+      const auto h = static_cast<std::size_t>(std::countr_zero(left));
+      const Signature<W> both = And(tickets, signatures_[position][h]);
+      if (IsEmpty(both)) continue;
+      const std::size_t next = code * kGradeCount + static_cast<std::size_t>(setup_.grades[0][h]);
+      if (last) {
+        tallies_[next].Add(1, amounts_.Of(both));
+      } else {
+        Walk(position + 1, next, used | HorseMask{1} << h, both);
+      }
+    }
+  }
+
+  const Setup& setup_;
+  Amounts<W> amounts_;
+  std::vector<Tally>& tallies_;
+  std::array<std::array<Signature<W>, kMaxFieldSize>, kRowCount> signatures_;
+  std::array<HorseMask, kRowCount> candidates_{};  // horses some ticket holds, by position
+};
+
+template <std::size_t W>
+void RunWalk(BetType betType, const Setup& setup, std::vector<Tally>& tallies) {
+  if (IsPositionBet(betType)) {
+    PositionWalk<W>(setup, tallies).Run();
+  } else {
+    PickWalk<W>(setup, tallies).Run();
+  }
+}
+
+// n (n - 1) ... (n - k + 1); 0 when k > n.
+std::uint64_t Falling(std::uint64_t n, std::uint64_t k) {
+  std::uint64_t product = 1;
+  for (std::uint64_t i = 0; i < k; ++i) product *= n >= i ? n - i : 0;
+  return product;
+}
+
+// The outcomes of the pattern of the given code.
+std::uint64_t OutcomesOf(BetType betType, const Setup& setup, const GradePattern& pattern) {
+  std::array<std::array<std::uint64_t, kGradeCount>, kRowCount> sizes{};
+  for (std::size_t leg = 0; leg < static_cast<std::size_t>(setup.legs); ++leg) {
+    for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
+      if ((setup.fields[leg] >> h & 1u) != 0) ++sizes[leg][static_cast<std::size_t>(setup.grades[leg][h])];
+    }
+  }
+  if (IsPositionBet(betType)) {
+    std::array<std::uint64_t, kGradeCount> taken{};
+    for (int p = 0; p < pattern.length; ++p) ++taken[static_cast<std::size_t>(pattern.grades[static_cast<std::size_t>(p)])];
+    std::uint64_t product = 1;
+    for (std::size_t g = 0; g < static_cast<std::size_t>(kGradeCount); ++g) product *= Falling(sizes[0][g], taken[g]);
+    return product;
+  }
+  std::uint64_t product = 1;
+  for (int leg = 0; leg < pattern.length; ++leg) {
+    const auto l = static_cast<std::size_t>(leg);
+    product *= sizes[l][static_cast<std::size_t>(pattern.grades[l])];
+  }
+  return product;
+}
+
+}  // namespace
+
+std::string PatternText(const GradePattern& pattern) {
+  std::string text;
+  for (int i = 0; i < pattern.length; ++i) {
+    if (i > 0) text += '/';
+    text += GradeLetter(pattern.grades[static_cast<std::size_t>(i)]);
+  }
+  return text;
+}
+
+std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
+                                            std::span<const PoolTicket> tickets) {
+  if (!IsValidBetType(betType)) return std::nullopt;
+  const int legs = RowCountOf(betType);
+  const std::size_t raceCount = IsPositionBet(betType) ? 1 : static_cast<std::size_t>(legs);
+  if (races.size() != raceCount) return std::nullopt;
+  for (const RaceLine& race : races) {
+    if (race.field < 1 || race.field > kMaxFieldSize) return std::nullopt;
+  }
+
+  Setup setup;
+  setup.legs = legs;
+  for (std::size_t leg = 0; leg < static_cast<std::size_t>(legs); ++leg) {
+    const RaceLine& race = races[IsPositionBet(betType) ? 0 : leg];
+    setup.fields[leg] = FieldMask(race.field);
+    for (int h = 0; h < kMaxFieldSize; ++h) setup.grades[leg][static_cast<std::size_t>(h)] = GradeOf(race, h + 1);
+  }
+  setup.pool = PoolOf(tickets, std::span<const HorseMask>(setup.fields).first(static_cast<std::size_t>(legs)));
+
+  std::size_t codes = 1;
+  for (int leg = 0; leg < legs; ++leg) codes *= kGradeCount;
+  std::vector<Tally> tallies(codes);
+  const std::size_t words = (setup.pool.rows.size() + 63) / 64;
+  if (words <= 1) {
+    RunWalk<1>(betType, setup, tallies);
+  } else if (words <= 2) {
+    RunWalk<2>(betType, setup, tallies);
+  } else if (words <= 4) {
+    RunWalk<4>(betType, setup, tallies);
+  } else if (words <= 8) {
+    RunWalk<8>(betType, setup, tallies);
+  } else if (words <= 16) {
+    RunWalk<16>(betType, setup, tallies);
+  } else if (words <= 32) {
+    RunWalk<32>(betType, setup, tallies);
+  } else if (words <= kMaxWords) {
+    RunWalk<kMaxWords>(betType, setup, tallies);
+  } else {
+    return std::nullopt;
+  }
+
+  OutcomeTable table;
+  table.betType = betType;
+  table.firstRace = races.front().race;
+  for (std::size_t code = 0; code < codes; ++code) {
+    PatternFigures figures;
+    figures.pattern.length = legs;
+    for (std::size_t leg = 0, rest = code; leg < static_cast<std::size_t>(legs); ++leg, rest /= kGradeCount) {
+      figures.pattern.grades[static_cast<std::size_t>(legs) - 1 - leg] = static_cast<Grade>(rest % kGradeCount);
+    }
+    figures.outcomes = OutcomesOf(betType, setup, figures.pattern);
+    if (figures.outcomes == 0) continue;
+    const Tally& tally = tallies[code];
+    figures.covered = tally.covered;
+    if (tally.covered != 0) {
+      figures.leastCents = tally.least;
+      figures.mostCents = tally.most;
+    }
+    table.patterns.push_back(figures);
+  }
+  return table;
+}
+
+std::string OutcomeTableText(const OutcomeTable& table) {
+  std::string text = std::string(IsValidBetType(table.betType) ? BetTypeTable[static_cast<std::size_t>(table.betType)].name : "") +
+                     " R" + std::to_string(table.firstRace) + " by grades:\n";
+  for (const PatternFigures& figures : table.patterns) {
+    text += PatternText(figures.pattern) + "  " + GroupedDigits(WideNumber(figures.covered)) + " of " +
+            GroupedDigits(WideNumber(figures.outcomes));
+    if (figures.covered != 0) {
+      text += "  $" + GroupedDollars(WideNumber(figures.leastCents));
+      if (figures.mostCents != figures.leastCents) text += " to $" + GroupedDollars(WideNumber(figures.mostCents));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace tallyhorn

@@ -1,0 +1,85 @@
+// What a pool of tickets of one bet type holds on every outcome of its races,
+// outcome by outcome gathered by the grades of the horses that make it: for
+// each pattern of grades ("A/A/B/X"), how many outcomes there are, how many
+// the pool covers, and the least and the most the pool holds on one of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calc/card.h"
+#include "calc/counting.h"
+#include "calc/wager.h"
+
+namespace tallyhorn {
+
+// A ticket as the table needs it: the horses of each row (a leg of a
+// Pick-N, a position of a one-race bet), bit 0 for horse 1, and its base,
+// the cents it holds on each combination it covers.
+struct PoolTicket {
+  std::array<HorseMask, kRowCount> rows{};
+  UnitCents baseCents = 100;
+};
+
+// A pattern of grades, one for each leg or position, first leg first.
+struct GradePattern {
+  std::array<Grade, kRowCount> grades{};
+  int length = 0;
+
+  bool operator==(const GradePattern&) const = default;
+};
+
+// "A/A/B/X".
+std::string PatternText(const GradePattern& pattern);
+
+struct PatternFigures {
+  GradePattern pattern;
+  std::uint64_t outcomes = 0;     // outcomes of the pattern, at least 1
+  std::uint64_t covered = 0;      // those at least one ticket covers
+  std::uint64_t leastCents = 0;   // the least the pool holds on a covered one
+  std::uint64_t mostCents = 0;    // and the most; both 0 when none is covered
+};
+
+struct OutcomeTable {
+  BetType betType = kPick4;
+  int firstRace = kFirstRace;
+  // Every pattern with at least one outcome, in pattern order: first leg
+  // first, A before B before C before X.
+  std::vector<PatternFigures> patterns;
+};
+
+inline constexpr std::size_t kMaxPoolTickets = 4096;
+
+/*
+ * The table of a pool. For a Pick-N, races holds one race per leg, in leg
+ * order; for a one-race bet, the one race all positions are run in. An
+ * outcome is one horse from each leg's field, or for a one-race bet an
+ * ordered choice of different horses of the field, one per position. A
+ * ticket covers an outcome when each leg's (position's) horse is in the
+ * ticket's row for it; the pool holds on an outcome the sum of the bases
+ * of the tickets covering it. Horses of a row beyond its race's field play
+ * no part. The tickets are all of the bet type. Tickets with the same
+ * rows count as one; nothing when more than kMaxPoolTickets differ, or when
+ * the races do not fit the bet type (their count, or a field outside 1 to
+ * 20). Exact: counts and cents are whole numbers, every count below 20^8.
+ */
+std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
+                                            std::span<const PoolTicket> tickets);
+
+/*
+ * The table as tallyhorn-cli prints it:
+ *   Pick-4 R5 by grades:
+ *   A/A/A/A  12 of 12  $1.50
+ *   A/A/A/X  0 of 36
+ *   A/A/B/B  16 of 48  $0.50 to $1
+ * one line per pattern, each ended by "\n": covered "of" all outcomes, in
+ * grouped digits, then the amount on one covered outcome, or the least
+ * "to" the most when they differ.
+ */
+std::string OutcomeTableText(const OutcomeTable& table);
+
+}  // namespace tallyhorn

@@ -1,0 +1,139 @@
+// Race lines read, refused with their reasons, and written back; a card
+// of race lines and its grades.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "calc/card.h"
+
+namespace tallyhorn {
+namespace {
+
+struct GoodLine {
+  const char* name;
+  const char* text;
+  const char* canonical;
+};
+
+void PrintTo(const GoodLine& c, std::ostream* out) { *out << c.text; }
+
+class GoodRaceLine : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(GoodRaceLine, ReadsAndWritesBack) {
+  const GoodLine& c = GetParam();
+  const RaceLineReading reading = ReadRaceLine(c.text);
+  ASSERT_TRUE(reading.race.has_value()) << c.text << ": " << reading.error;
+  EXPECT_TRUE(reading.error.empty());
+  EXPECT_EQ(RaceLineText(*reading.race), c.canonical) << c.text;
+  EXPECT_TRUE(IsRaceLine(c.text)) << c.text;
+  // The written form reads back as the same race.
+  const RaceLineReading again = ReadRaceLine(RaceLineText(*reading.race));
+  ASSERT_TRUE(again.race.has_value()) << again.error;
+  EXPECT_EQ(*again.race, *reading.race);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodRaceLine,
+    testing::Values(
+        GoodLine{"AllClauses", "Race 6: A 3  B 1,2,5  C 8-10  field 10", "Race 6: A 3  B 1,2,5  C 8,9,10  field 10"},
+        GoodLine{"AnyCase", "race 6: a 3 FIELD 10", "Race 6: A 3  field 10"},
+        GoodLine{"AnyOrder", "Race 7: field 14 C 2 A 1 B 3-4", "Race 7: A 1  B 3,4  C 2  field 14"},
+        GoodLine{"FieldDefault", "Race 1: A 5", "Race 1: A 5  field 12"},
+        GoodLine{"FieldGrowsToHighest", "Race 99: C 15", "Race 99: C 15  field 15"},
+        GoodLine{"FieldOnly", "Race 3: field 8", "Race 3: field 8"},
+        GoodLine{"BlanksAroundSeparators", "  Race  4 :  A 1 , 2 - 4 ,6   B  7 ", "Race 4: A 1,2,3,4,6  B 7  field 12"},
+        GoodLine{"LeadingZeros", "Race 05: A 01 field 020", "Race 5: A 1  field 20"},
+        GoodLine{"RepeatedHorseInOneGrade", "Race 2: A 1,1-2", "Race 2: A 1,2  field 12"},
+        GoodLine{"WholeField", "Race 8: A 1-20", "Race 8: A 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20  field 20"},
+        GoodLine{"NoBreakSpace", "Race 9:\xC2\xA0" "A 2", "Race 9: A 2  field 12"},
+        GoodLine{"Tabs", "Race 9:\tA\t2\tfield\t2", "Race 9: A 2  field 2"}),
+    [](const testing::TestParamInfo<GoodLine>& param) { return std::string(param.param.name); });
+
+struct BadLine {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+void PrintTo(const BadLine& c, std::ostream* out) { *out << c.text; }
+
+class BadRaceLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadRaceLine, IsRefusedWithItsReason) {
+  const BadLine& c = GetParam();
+  const RaceLineReading reading = ReadRaceLine(c.text);
+  EXPECT_FALSE(reading.race.has_value()) << c.text;
+  EXPECT_EQ(reading.error, c.error) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadRaceLine,
+    testing::Values(
+        BadLine{"HorseAboveField", "Race 6: A 3 C 14 field 10", "Horse 14 is above the field of 10."},
+        BadLine{"HorseInTwoGrades", "Race 6: A 3,5 B 5 field 10", "Horse 5 is in grade A and in grade B; a horse has one grade."},
+        BadLine{"HorseInTwoGradesByRange", "Race 6: B 1-4 C 4-6", "Horse 4 is in grade B and in grade C; a horse has one grade."},
+        BadLine{"RaceZero", "Race 0: A 1", "There is no race 0; races are numbered 1 to 99."},
+        BadLine{"RaceAbove99", "Race 100: A 1", "There is no race 100; races are numbered 1 to 99."},
+        BadLine{"UnknownClause", "Race 6: D 4", "\"D\" is not a clause; write A, B or C and its horses, or field and a number."},
+        BadLine{"LetterJoinedToHorse", "Race 6: A3", "\"A3\" is not a clause; write A, B or C and its horses, or field and a number."},
+        BadLine{"FieldAbove20", "Race 6: A 1 field 21", "A field of 21 is not possible; a field has 1 to 20 horses."},
+        BadLine{"FieldZero", "Race 6: field 0", "A field of 0 is not possible; a field has 1 to 20 horses."},
+        BadLine{"FieldNotANumber", "Race 6: field ten", "\"ten\" is not a field; a field has 1 to 20 horses."},
+        BadLine{"FieldWithoutNumber", "Race 6: A 1 field", "The field has no number; write it as in \"field 10\"."},
+        BadLine{"FieldTwice", "Race 6: field 10 field 12", "The field is given twice."},
+        BadLine{"GradeWithoutHorses", "Race 6: A  B 2", "Grade A names no horses."},
+        BadLine{"GradeTwice", "Race 6: A 1 A 2", "Grade A is given twice."},
+        BadLine{"NoClauses", "Race 6:", "Race 6 grades no horses and gives no field."},
+        BadLine{"All", "Race 6: A ALL", "In grade A, ALL is not allowed; a grade lists its horses by number."},
+        BadLine{"HorseZero", "Race 6: A 0", "In grade A, there is no horse 0; horses are numbered from 1."},
+        BadLine{"Horse21", "Race 6: B 21", "In grade B, there is no horse 21; a race has at most 20 horses."},
+        BadLine{"RangeBackwards", "Race 6: C 10-8", "In grade C, the range 10-8 runs backwards; write 8-10."},
+        BadLine{"RangeBeyond20", "Race 6: C 18-22", "In grade C, the range 18-22 runs beyond horse 20; a race has at most 20 horses."},
+        BadLine{"EmptyEntry", "Race 6: A 1,,2", "In grade A, there is an empty entry between commas in \"1,,2\"."},
+        BadLine{"HorsesWithoutComma", "Race 6: A 1 2", "In grade A, \"1 2\" is not a horse number or a range like 8-10."},
+        BadLine{"NoColon", "Race 6 A 1", "A race line starts with \"Race\", the race's number and a colon, as in \"Race 6: A 3\"."}),
+    [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.name); });
+
+TEST(IsRaceLine, TellsRaceLinesFromTickets) {
+  for (const char* line : {"Race 6:", "race 6: junk", " RACE 12 : A 1", "Race 0: A 1", "Race 100:"}) {
+    EXPECT_TRUE(IsRaceLine(line)) << line;
+  }
+  for (const char* line : {"$1 Trifecta: 1 / 2 / 3", "Race: A 1", "Race 6 A 1", "Races 6: A 1", "# Race 6: A 1", ""}) {
+    EXPECT_FALSE(IsRaceLine(line)) << line;
+  }
+}
+
+TEST(Card, HoldsGradesByRaceAndRefusesARaceTwice) {
+  Card card;
+  EXPECT_EQ(card.Add(3, "Race 6: A 3  B 1,2,5  C 8-10  field 10"), "");
+  EXPECT_EQ(card.Add(4, "Race 2: A 1"), "");
+  EXPECT_EQ(card.Add(7, "race 6: a 4"), "Race 6 is on the card already, from line 3.");
+  EXPECT_EQ(card.Add(8, "Race 7: A 21"), "In grade A, there is no horse 21; a race has at most 20 horses.");
+  EXPECT_EQ(card.Size(), 2u);
+
+  EXPECT_EQ(card.Text(), "Race 2: A 1  field 12\nRace 6: A 3  B 1,2,5  C 8,9,10  field 10\n");
+  EXPECT_EQ(card.LineOf(6), 3u);
+  EXPECT_EQ(card.LineOf(5), 0u);
+  EXPECT_EQ(card.FieldOf(6), 10);
+  EXPECT_EQ(card.FieldOf(5), 0);
+  EXPECT_EQ(card.Find(5), nullptr);
+
+  const std::string grades = [&] {
+    std::string text;
+    for (int horse = 1; horse <= 11; ++horse) text += GradeLetter(card.GradeOf(6, horse));
+    return text;
+  }();
+  EXPECT_EQ(grades, "BBAXBXXCCCX");  // horse 11 lies outside the field of 10
+  EXPECT_EQ(card.GradeOf(5, 1), Grade::kX);
+
+  EXPECT_EQ(card.HorsesOf(6, kGradeA), 0b100u);
+  EXPECT_EQ(card.HorsesOf(6, kGradeA | kGradeB), 0b10111u);
+  EXPECT_EQ(card.HorsesOf(6, kGradeC), 0b1110000000u);
+  EXPECT_EQ(card.HorsesOf(6, kGradeX), 0b0001101000u);
+  EXPECT_EQ(card.HorsesOf(6, kGradeA | kGradeB | kGradeC | kGradeX), 0b1111111111u);
+  EXPECT_EQ(card.HorsesOf(5, kGradeA), 0u);
+}
+
+}  // namespace
+}  // namespace tallyhorn
