@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "calc/text.h"
 #include "calc/ticket_read.h"
 
 namespace tallyhorn {
