@@ -85,25 +85,11 @@ std::string ReadHorses(std::string_view list, HorseMask& horses) {
 
     if (item.empty()) return "there is an empty entry between commas in " + QuoteText(list);
     if (EqualsIgnoringCase(item, "ALL")) return "ALL is not allowed; a grade lists its horses by number";
-    const std::size_t dash = item.find('-');
-    const std::string_view firstText = Trim(item.substr(0, dash));
-    const std::string_view lastText = dash == std::string_view::npos ? firstText : Trim(item.substr(dash + 1));
-    const std::optional<int> first = ReadWholeNumber(firstText);
-    const std::optional<int> last = ReadWholeNumber(lastText);
-    if (!first || !last) return QuoteText(item) + " is not a horse number or a range like 8-10";
-    if (*first == 0 || *last == 0) return "there is no horse 0; horses are numbered from 1";
-    if (dash == std::string_view::npos) {
-      if (*first > kMaxFieldSize) {
-        return "there is no horse " + MessageText(firstText) + "; a race has at most 20 horses";
-      }
-    } else {
-      const std::string range = MessageText(firstText) + "-" + MessageText(lastText);
-      if (*first > *last) {
-        return "the range " + range + " runs backwards; write " + MessageText(lastText) + "-" + MessageText(firstText);
-      }
-      if (*last > kMaxFieldSize) return "the range " + range + " runs beyond horse 20; a race has at most 20 horses";
+    HorseEntry entry;
+    if (std::string error = ReadHorseEntry(item, entry, "a horse number or a range like 8-10"); !error.empty()) {
+      return error;
     }
-    for (int horse = *first; horse <= *last; ++horse) horses |= HorseMask{1} << (horse - 1);
+    horses |= entry.horses;
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "calc/text.h"
 
@@ -156,31 +157,14 @@ std::string ReadRow(std::string_view rowText, RowItems& items) {
       continue;
     }
 
-    const std::size_t dash = item.find('-');
-    const std::string_view firstText = Trim(item.substr(0, dash));
-    const std::string_view lastText = dash == std::string_view::npos ? firstText : Trim(item.substr(dash + 1));
-    if (!AllDigits(firstText) || !AllDigits(lastText)) {
-      return QuoteText(item) + " is not a horse number, a range like 1-4, or ALL";
+    HorseEntry entry;
+    if (std::string error = ReadHorseEntry(item, entry, "a horse number, a range like 1-4, or ALL"); !error.empty()) {
+      return error;
     }
-    const int first = DigitsValue(firstText);
-    const int last = DigitsValue(lastText);
-    if (first == 0 || last == 0) return "there is no horse 0; horses are numbered from 1";
-    if (dash == std::string_view::npos) {
-      if (first > kMaxFieldSize) {
-        return "there is no horse " + MessageText(firstText) + "; a race has at most 20 horses";
-      }
-    } else {
-      const std::string range = MessageText(firstText) + "-" + MessageText(lastText);
-      if (first > last) {
-        return "the range " + range + " runs backwards; write " + MessageText(lastText) + "-" + MessageText(firstText);
-      }
-      if (last > kMaxFieldSize) return "the range " + range + " runs beyond horse 20; a race has at most 20 horses";
-    }
-    items.named |= HorseSpan(first, last);
-    if (last > items.highest) {
-      items.highest = last;
-      items.highestItem = dash == std::string_view::npos ? MessageText(firstText)
-                                                          : MessageText(firstText) + "-" + MessageText(lastText);
+    items.named |= entry.horses;
+    if (entry.highest > items.highest) {
+      items.highest = entry.highest;
+      items.highestItem = std::move(entry.text);
     }
   }
   return {};
@@ -267,6 +251,30 @@ Ticket TicketOf(BetType betType, UnitCents unitCents, const std::array<RowItems,
 }
 
 }  // namespace
+
+std::string ReadHorseEntry(std::string_view item, HorseEntry& entry, std::string_view expected) {
+  entry = HorseEntry{};
+  const std::size_t dash = item.find('-');
+  const std::string_view firstText = Trim(item.substr(0, dash));
+  const std::string_view lastText = dash == std::string_view::npos ? firstText : Trim(item.substr(dash + 1));
+  if (!AllDigits(firstText) || !AllDigits(lastText)) return QuoteText(item) + " is not " + std::string(expected);
+  const int first = DigitsValue(firstText);
+  const int last = DigitsValue(lastText);
+  if (first == 0 || last == 0) return "there is no horse 0; horses are numbered from 1";
+  if (dash == std::string_view::npos) {
+    if (first > kMaxFieldSize) return "there is no horse " + MessageText(firstText) + "; a race has at most 20 horses";
+    entry.text = MessageText(firstText);
+  } else {
+    entry.text = MessageText(firstText) + "-" + MessageText(lastText);
+    if (first > last) {
+      return "the range " + entry.text + " runs backwards; write " + MessageText(lastText) + "-" + MessageText(firstText);
+    }
+    if (last > kMaxFieldSize) return "the range " + entry.text + " runs beyond horse 20; a race has at most 20 horses";
+  }
+  entry.horses = HorseSpan(first, last);
+  entry.highest = last;
+  return {};
+}
 
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
   std::optional<TicketReading> first;       // the first ticket line's reading

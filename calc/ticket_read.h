@@ -78,6 +78,23 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
  */
 std::string NotATicketSentence(std::size_t line, std::string_view reason);
 
+// One entry of a ticket's row or of a race line's grade: a horse ("14") or
+// a range ("10-14"), digits with any leading zeros, every horse from 1 to
+// 20.
+struct HorseEntry {
+  HorseMask horses = 0;
+  int highest = 0;   // the entry's highest horse
+  std::string text;  // the entry as a message names it: "14", "10-14"
+};
+
+/*
+ * Reads one entry (already trimmed) into `entry`. Returns "" or the reason
+ * it is no entry, a lower-case clause the caller names the row or grade in
+ * front of; an entry that is neither a number nor a range is "not "
+ * followed by `expected` ("a horse number or a range like 8-10").
+ */
+std::string ReadHorseEntry(std::string_view item, HorseEntry& entry, std::string_view expected);
+
 // The price of a text that is a price and nothing else ("$0.50", blanks
 // around allowed), read as a ticket's unit is; nothing for any other text.
 std::optional<UnitCents> ReadUnitPrice(std::string_view text);
