@@ -76,22 +76,13 @@ bool IsKeyword(std::string_view word) {
  */
 std::string ReadHorses(std::string_view list, HorseMask& horses) {
   horses = 0;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t comma = list.find(',', start);
-    const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
-    const std::string_view item = Trim(list.substr(start, end - start));
-    start = end + 1;
-
-    if (item.empty()) return "there is an empty entry between commas in " + QuoteText(list);
+  return ReadCommaList(list, [&](std::string_view item) -> std::string {
     if (EqualsIgnoringCase(item, "ALL")) return "ALL is not allowed; a grade lists its horses by number";
     HorseEntry entry;
-    if (std::string error = ReadHorseEntry(item, entry, "a horse number or a range like 8-10"); !error.empty()) {
-      return error;
-    }
+    std::string error = ReadHorseEntry(item, entry, "a horse number or a range like 8-10");
     horses |= entry.horses;
-  }
-  return {};
+    return error;
+  });
 }
 
 RaceLineReading Failure(std::string error) { return RaceLineReading{std::nullopt, std::move(error)}; }

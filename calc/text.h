@@ -164,4 +164,24 @@ class LineReader {
   bool lastGiven_ = false;
 };
 
+/*
+ * Reads a comma-separated list ("1,2, 5-7"): calls take(entry) for each
+ * entry, blanks around it trimmed, in order, until one returns a reason it
+ * is not taken, which is returned; "" when every entry was taken. An empty
+ * entry is refused: "there is an empty entry between commas in "LIST"".
+ */
+template <typename Take>
+std::string ReadCommaList(std::string_view list, Take take) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = list.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
+    const std::string_view entry = Trim(list.substr(start, end - start));
+    start = end + 1;
+    if (entry.empty()) return "there is an empty entry between commas in " + QuoteText(list);
+    if (std::string reason = take(entry); !reason.empty()) return reason;
+  }
+  return {};
+}
+
 }  // namespace tallyhorn

@@ -144,30 +144,20 @@ std::string ReadRow(std::string_view rowText, RowItems& items) {
   items = RowItems{};
   const std::string_view row = Trim(rowText);
   if (row.empty()) return "there are no horses";
-  std::size_t start = 0;
-  while (start <= row.size()) {
-    const std::size_t comma = row.find(',', start);
-    const std::size_t end = comma == std::string_view::npos ? row.size() : comma;
-    const std::string_view item = Trim(row.substr(start, end - start));
-    start = end + 1;
-
-    if (item.empty()) return "there is an empty entry between commas in " + QuoteText(row);
+  return ReadCommaList(row, [&](std::string_view item) -> std::string {
     if (EqualsIgnoringCase(item, "ALL")) {
       items.all = true;
-      continue;
+      return {};
     }
-
     HorseEntry entry;
-    if (std::string error = ReadHorseEntry(item, entry, "a horse number, a range like 1-4, or ALL"); !error.empty()) {
-      return error;
-    }
+    std::string error = ReadHorseEntry(item, entry, "a horse number, a range like 1-4, or ALL");
     items.named |= entry.horses;
     if (entry.highest > items.highest) {
       items.highest = entry.highest;
       items.highestItem = std::move(entry.text);
     }
-  }
-  return {};
+    return error;
+  });
 }
 
 // The first reason, in row order, that a row needs a larger field than it
