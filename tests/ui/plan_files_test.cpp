@@ -15,12 +15,6 @@ namespace {
 
 using PlanFilesTest = PlanTest;
 
-std::string TextOf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // Save asks for a name once, then saves there; the title names the file and
 // marks changes not saved; New unties; Open brings the file back, and
 // undoing the open brings back the plan before it. What is saved is what

@@ -214,6 +214,12 @@ std::string ClipboardUnicodeText() {
 
 std::string FileBytes(const std::wstring& path) { return ReadWholeFile(path).bytes.value_or("(no file)"); }
 
+std::string TextOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 void TypeTicket(const std::string& text) {
   Focus(IDC_TICKET);
   SendMessageW(Control(IDC_TICKET), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf16Of(text).c_str()));

@@ -43,6 +43,9 @@ int SelectedPlanRow();
 // The clipboard's Unicode text as UTF-8.
 std::string ClipboardUnicodeText();
 std::string FileBytes(const std::wstring& path);
+// A plan file's bytes for these lines, each ended by "\r\n" as a save
+// writes them.
+std::string TextOf(const std::vector<std::string>& lines);
 
 // --- a person's actions ---------------------------------------------------------
 

@@ -16,12 +16,6 @@ namespace {
 
 using PlanKeepingTest = PlanTest;
 
-std::string TextOf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The plans kept in the replaced plans' folder, oldest first.
 std::vector<std::string> ReplacedPlans(const TempFolder& folder) {
   std::vector<std::string> plans;
