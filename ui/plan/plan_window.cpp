@@ -56,6 +56,13 @@ constexpr std::array<ButtonInfo, 10> kButtons{{
     {kPlanCopyId, L"&Copy"},
 }};
 
+// What OpenPlanWindow hands the window being made: its state, which the
+// window takes at WM_NCCREATE and deletes at WM_NCDESTROY.
+struct Handover {
+  PlanWindowState* state = nullptr;
+  bool taken = false;  // the window took the state (and so deletes it)
+};
+
 // The state the window holds, or nullptr before WM_NCCREATE has stored it.
 PlanWindowState* StateOf(HWND window) {
   return window != nullptr ? reinterpret_cast<PlanWindowState*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
@@ -148,11 +155,13 @@ void CreateControls(PlanWindowState& state) {
 
 // --- the window's procedure ---
 
-// The window has just been made: its state is stored in it and its
-// controls made. False when there is no state to store.
+// The window has just been made: it takes its state and makes its
+// controls. False when there is no state to take.
 bool OnCreate(HWND window, const CREATESTRUCTW& create) {
-  auto* state = static_cast<PlanWindowState*>(create.lpCreateParams);
-  if (state == nullptr) return false;
+  auto* handover = static_cast<Handover*>(create.lpCreateParams);
+  if (handover == nullptr || handover->state == nullptr) return false;
+  PlanWindowState* state = handover->state;
+  handover->taken = true;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   state->window = window;
   state->dpi = WindowDpi(window);
@@ -369,13 +378,14 @@ HWND OpenPlanWindow(PlanLinks links, const std::wstring& planFile) {
   // Where it really goes is settled when it is first shown.
   state->placeWasKept = kept.has_value();
   // The window owns its state from WM_NCCREATE on, and deletes it with
-  // itself; a window that fails to be made leaves it here.
-  PlanWindowState* held = state.get();
+  // itself, even when it fails to be made after that; one that never got
+  // so far leaves it here.
+  Handover handover{state.get()};
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kPlanTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                       place.left, place.top, place.right - place.left, place.bottom - place.top,
-                                      nullptr, nullptr, GetModuleHandleW(nullptr), held);
-  if (window == nullptr || StateOf(window) != held) return nullptr;
-  state.release();
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), &handover);
+  PlanWindowState* held = handover.taken ? state.release() : nullptr;
+  if (window == nullptr || held == nullptr) return nullptr;
   Layout(*held);
 
   AutosaveLoad load = LoadAutosave();
