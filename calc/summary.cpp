@@ -13,6 +13,8 @@ std::string PrintedLines(const Ticket& ticket) {
   const std::string_view box = texts.ticket.data();
   const std::size_t lineBreak = box.find("\r\n");
   std::string lines(box.substr(0, lineBreak));
+  // A ticket on a race names it after the bet name: "$0.50 Pick-4 R5: ...".
+  if (ticket.race != 0) lines.insert(lines.find(':'), " R" + std::to_string(ticket.race));
   lines += '\n';
   lines += coversNothing ? kNoBetsCostText : box.substr(lineBreak + 2);
   lines += '\n';
