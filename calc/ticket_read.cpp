@@ -396,9 +396,10 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   if (!raceText.empty()) {
     const int lastRace = race + (IsPositionBet(betType) ? 0 : RowCountOf(betType) - 1);
     if (race < kFirstRace || lastRace > kLastRace) {
+      const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
       return Failure("The race " + MessageText(raceText) + " is not one from R1 to R" +
-                     std::to_string(kLastRace - (lastRace - race)) + " for a " +
-                     BetTypeTable[static_cast<std::size_t>(betType)].name + ".");
+                     std::to_string(kLastRace - (lastRace - race)) + (typeName.front() == 'E' ? " for an " : " for a ") +
+                     typeName + ".");
     }
   }
 
