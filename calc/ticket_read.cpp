@@ -443,10 +443,13 @@ Resolution ResolveTicket(Ticket& ticket, const Card& card, const FieldSizes& fie
   const BetType betType = ticket.betType;
   const auto rowCount = static_cast<std::size_t>(RowCountOf(betType));
   constexpr GradeSet kLetters = kGradeA | kGradeB | kGradeC;
+  // A ticket written in grades is on graded races, every one of them.
+  bool inGrades = false;
+  for (std::size_t r = 0; r < rowCount; ++r) inGrades = inGrades || (ticket.grades[r] & kLetters) != 0;
   std::array<RowItems, kRowCount> items{};
   for (std::size_t r = 0; r < rowCount; ++r) {
     const int race = RaceOfRow(ticket, static_cast<Row>(r));
-    if ((ticket.grades[r] & kLetters) != 0 && card.Find(race) == nullptr) {
+    if (inGrades && card.Find(race) == nullptr) {
       return {"Race " + std::to_string(race) + " has no grades; a race line such as \"Race " + std::to_string(race) +
                   ": A 3  B 1,2,5  C 8-10\" gives them.",
               {}};

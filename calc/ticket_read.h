@@ -95,7 +95,8 @@ struct Resolution {
  * is left as it is. Each leg whose race has a race line takes that race's
  * field, fixed: a horse beyond it is an error and ALL is that field; a
  * leg without a race line takes its field from fields and rule as
- * ReadTicket does, and may hold no grade ("Race 6 has no grades; ...").
+ * ReadTicket does. A ticket with a grade in any row needs a race line for
+ * every race it covers ("Race 6 has no grades; ...").
  * Grades add the horses the card grades with them. A row left with no
  * horse (a grade no horse has) keeps the ticket, which covers nothing; the
  * note names the race of its first empty row.

@@ -117,11 +117,12 @@ TEST(RaceTicketPlain, TheWindowsReadingTakesNoRaceAndNoGrade) {
   EXPECT_EQ(grade.error, "In Race A, \"A\" is not a horse number, a range like 1-4, or ALL.");
 }
 
-// Race 5 of eight horses and race 6 of six; race 7 has no line.
+// Races 5, 6 and 7 of eight, six and five horses; race 8 has no line.
 Card TestCard() {
   Card card;
   EXPECT_EQ(card.Add(1, "Race 5: A 1,4  B 3  C 6  field 8"), "");
   EXPECT_EQ(card.Add(2, "Race 6: A 2  B 5,6  field 6"), "");
+  EXPECT_EQ(card.Add(3, "Race 7: C 5  field 5"), "");
   return card;
 }
 
@@ -155,16 +156,20 @@ TEST_P(RaceTicketResolve, FinishesAgainstTheCard) {
 INSTANTIATE_TEST_SUITE_P(
     Tickets, RaceTicketResolve,
     testing::Values(
-        ResolveCase{"GradesAndAllTakeTheCard", "$0.50 Pick-3 R5: A,2 / ALL / 1", FieldRule::kGrow,
-                    "$0.50 Pick-3 R5: 1,2,4 / 1,2,3,4,5,6 / 1", "", ""},
-        ResolveCase{"LegWithoutLineTakesTheFields", "$1 Pick-3 R5: B / AB / ALL", FieldRule::kGrow,
-                    "$1 Pick-3 R5: 3 / 2,5,6 / 1,2,3,4,5,6,7,8,9,10,11,12", "", ""},
+        ResolveCase{"GradesAndAllTakeTheCard", "$0.50 Pick-3 R5: A,2 / ALL / C,1", FieldRule::kGrow,
+                    "$0.50 Pick-3 R5: 1,2,4 / 1,2,3,4,5,6 / 1,5", "", ""},
+        ResolveCase{"LegWithoutLineTakesTheFields", "$1 Pick-4 R5: ALL / 2 / 1 / ALL", FieldRule::kGrow,
+                    "$1 Pick-4 R5: 1,2,3,4,5,6,7,8 / 2 / 1 / 1,2,3,4,5,6,7,8,9,10,11,12", "", ""},
+        ResolveCase{"LegWithoutLineTakesAFixedField", "$1 Pick-4 R5: 1 / 1 / 1 / 14", FieldRule::kFixed, "",
+                    "In Race D, horse 14 is beyond the field of 12.", ""},
+        ResolveCase{"GradeNeedsEveryRaceOnTheCard", "$1 Pick-4 R5: B / AB / 1 / 1", FieldRule::kGrow, "",
+                    "Race 8 has no grades; a race line such as \"Race 8: A 3  B 1,2,5  C 8-10\" gives them.", ""},
         ResolveCase{"OneRaceBetOnItsRace", "$2 Trifecta R5: A / ALL / BC", FieldRule::kGrow,
                     "$2 Trifecta R5: 1,4 / 1,2,3,4,5,6,7,8 / 3,6", "", ""},
         ResolveCase{"CardFieldIsFixedEvenWhenGrowing", "$1 Pick-3 R5: 9 / 1 / 1", FieldRule::kGrow, "",
                     "In Race A, horse 9 is beyond the field of 8.", ""},
-        ResolveCase{"GradeOnARaceWithoutLine", "$1 Pick-3 R5: 1 / 1 / A", FieldRule::kGrow, "",
-                    "Race 7 has no grades; a race line such as \"Race 7: A 3  B 1,2,5  C 8-10\" gives them.", ""},
+        ResolveCase{"GradeOnARaceWithoutLine", "$1 Pick-4 R5: 1 / 1 / 1 / A", FieldRule::kGrow, "",
+                    "Race 8 has no grades; a race line such as \"Race 8: A 3  B 1,2,5  C 8-10\" gives them.", ""},
         ResolveCase{"GradeOfNoHorseKeepsTheTicket", "$1 Exacta R6: C / A", FieldRule::kGrow, "$1 Exacta R6: C / 2", "",
                     "In race 6, the row stands for no horse, so the ticket covers nothing."}),
     [](const testing::TestParamInfo<ResolveCase>& test) { return test.param.name; });
