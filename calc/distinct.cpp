@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "calc/counting.h"
@@ -715,14 +716,15 @@ void OrderRows(std::vector<Rows>& tickets, std::size_t rowCount) {
 }
 
 /*
- * The distinct count of one bet type's tickets: their rows, empty tickets and
+ * The distinct count of one pool, the tickets of one bet type on one race
+ * (race 0 for those without a race): their rows, empty tickets and
  * repeats dropped, rows and tickets put in the order the split likes best.
  */
-CombinationCount CountOneType(std::span<const Ticket> tickets, BetType betType, StopWatch& stop) {
+CombinationCount CountOneType(std::span<const Ticket> tickets, BetType betType, int race, StopWatch& stop) {
   const auto rowCount = static_cast<std::size_t>(RowCountOf(betType));
   std::vector<Rows> rowsOfType;
   for (const Ticket& ticket : tickets) {
-    if (ticket.betType != betType) continue;
+    if (ticket.betType != betType || ticket.race != race) continue;
     Rows rows{};  // rows the bet type does not use take no part
     bool empty = false;
     for (std::size_t r = 0; r < rowCount; ++r) {
@@ -756,11 +758,20 @@ std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> 
   DistinctByBetType counts;
   for (BetType betType = 0; betType < kBetTypeCount; ++betType) {
     if (!present[static_cast<std::size_t>(betType)]) continue;
-    if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
-    const CombinationCount count = CountOneType(tickets, betType, stop);
-    // Once the flag was seen the parts after it answered 0, so the count is
-    // short; a count that ended before the flag was seen is whole and kept.
-    if (stop.SeenStop()) return std::nullopt;
+    // Tickets on different races share nothing: the type's count is the sum
+    // over its races, and the one pool of race 0 for tickets without a race.
+    std::set<int> races;
+    for (const Ticket& ticket : tickets) {
+      if (ticket.betType == betType) races.insert(ticket.race);
+    }
+    CombinationCount count = 0;
+    for (const int race : races) {
+      if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
+      count += CountOneType(tickets, betType, race, stop);
+      // Once the flag was seen the parts after it answered 0, so the count is
+      // short; a count that ended before the flag was seen is whole and kept.
+      if (stop.SeenStop()) return std::nullopt;
+    }
     counts.emplace_back(betType, count);
   }
   return counts;

@@ -16,8 +16,8 @@ namespace tallyhorn {
 /*
  * The number of combinations covered by at least one of the tickets. Two
  * combinations are the same when the bet type and the horse in every row
- * are; the unit price plays no part. Tickets of different bet types share
- * nothing. Those of one type are counted depth first over their rows, the
+ * are; the unit price plays no part. Tickets of different bet types, or on
+ * different races, share nothing. Those of one type are counted depth first over their rows, the
  * tickets still live in a part kept as a set, with shortcuts for parts
  * covered whole, parts met before and the last rows (see distinct.cpp). The
  * time depends on the tickets and the rows, never on the number of
@@ -34,7 +34,8 @@ CombinationCount CountDistinct(std::span<const Ticket> tickets);
  */
 std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled);
 
-// The distinct count of each bet type the tickets hold, in bet-type order;
+// The distinct count of each bet type the tickets hold (the sum over its
+// races), in bet-type order;
 // a bet type whose tickets all cover nothing has its entry, with 0.
 using DistinctByBetType = std::vector<std::pair<BetType, CombinationCount>>;
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "calc/figures.h"
+#include "calc/text.h"
 
 namespace tallyhorn {
 namespace {
@@ -492,6 +493,44 @@ std::string OutcomeTableText(const OutcomeTable& table) {
     text += '\n';
   }
   return text;
+}
+
+std::string TooManyForTableText(BetType betType, int firstRace) {
+  return std::string(IsValidBetType(betType) ? BetTypeTable[static_cast<std::size_t>(betType)].name : "") + " R" +
+         std::to_string(firstRace) + " by grades: more than " + GroupedDigits(WideNumber(kMaxPoolTickets)) +
+         " different tickets\n";
+}
+
+bool IsOutcomeTableLine(std::string_view line) {
+  const std::string plain = WithPlainBlanks(line);
+  const std::string_view text = Trim(plain);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+
+  // "Pick-4 R5 by grades:", and whatever follows it.
+  if (const std::size_t by = text.find(" by grades:"); by != std::string_view::npos) {
+    const std::string_view head = text.substr(0, by);
+    const std::size_t r = head.rfind(" R");
+    if (r == std::string_view::npos || r + 2 == head.size()) return false;
+    for (char c : head.substr(r + 2)) {
+      if (!isDigit(c)) return false;
+    }
+    const std::string_view name = head.substr(0, r);
+    return std::any_of(BetTypeTable.begin(), BetTypeTable.end(),
+                       [name](const BetTypeInfo& info) { return name == info.name; });
+  }
+
+  // "A/A/B/X  16 of 48 ...": grades joined by "/", blanks, then a count.
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view pattern = text.substr(0, blank);
+  if (pattern.size() < 3 || pattern.size() % 2 == 0) return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    const bool ok = i % 2 == 0 ? (c == 'A' || c == 'B' || c == 'C' || c == 'X') : c == '/';
+    if (!ok) return false;
+  }
+  const std::string_view rest = Trim(text.substr(blank));
+  return !rest.empty() && isDigit(rest.front()) && rest.find(" of ") != std::string_view::npos;
 }
 
 }  // namespace tallyhorn

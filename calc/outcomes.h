@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/card.h"
@@ -81,5 +82,15 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
  * "to" the most when they differ.
  */
 std::string OutcomeTableText(const OutcomeTable& table);
+
+// The header written when a pool holds too many different tickets for a
+// table: "Pick-4 R5 by grades: more than 4,096 different tickets".
+std::string TooManyForTableText(BetType betType, int firstRace);
+
+// Whether the line is one OutcomeTableText or TooManyForTableText writes:
+// a header "BETNAME RN by grades:..." or a pattern line "A/B/X  3 of 8 ...",
+// blanks around allowed. Such lines hold no ticket, so a reader that takes
+// tallyhorn-cli's output back skips them.
+bool IsOutcomeTableLine(std::string_view line);
 
 }  // namespace tallyhorn

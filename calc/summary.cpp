@@ -1,9 +1,40 @@
 #include "calc/summary.h"
 
+#include <string>
+
 #include "calc/distinct.h"
 #include "calc/ticket_text.h"
 
 namespace tallyhorn {
+namespace {
+
+// The first line of a ticket on a race: the price and bet name the ticket
+// box writes (head), the race, then each row's horses; a row left with no
+// horse shows the grades it was written with, so the line still reads as
+// the same ticket against the same card.
+std::string RaceTicketLine(const Ticket& ticket, const std::string& head) {
+  std::string line = head + " R" + std::to_string(ticket.race) + ":";
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(ticket.betType)); ++r) {
+    line += r == 0 ? " " : " / ";
+    const HorseMask row = ticket.rows[r];
+    if (row == 0) {
+      for (const Grade grade : {Grade::kA, Grade::kB, Grade::kC}) {
+        if ((ticket.grades[r] & GradeBit(grade)) != 0) line += GradeLetter(grade);
+      }
+      continue;
+    }
+    bool first = true;
+    for (int horse = 1; horse <= kMaxFieldSize; ++horse) {
+      if ((row >> (horse - 1) & 1u) == 0) continue;
+      if (!first) line += ',';
+      line += std::to_string(horse);
+      first = false;
+    }
+  }
+  return line;
+}
+
+}  // namespace
 
 std::string PrintedLines(const Ticket& ticket) {
   WagerState state = StateOf(ticket);
@@ -13,6 +44,7 @@ std::string PrintedLines(const Ticket& ticket) {
   const std::string_view box = texts.ticket.data();
   const std::size_t lineBreak = box.find("\r\n");
   std::string lines(box.substr(0, lineBreak));
+  if (ticket.race != 0) lines = RaceTicketLine(ticket, lines.substr(0, lines.find(':')));
   lines += '\n';
   lines += coversNothing ? kNoBetsCostText : box.substr(lineBreak + 2);
   lines += '\n';

@@ -17,7 +17,8 @@ namespace tallyhorn {
  * The two lines the ticket box shows for the ticket, each ended by "\n".
  * The ticket box leaves out the rows when the ticket covers nothing; here
  * the first line is written as it would be for any other count, so the
- * player sees which ticket came to nothing.
+ * player sees which ticket came to nothing. A ticket on a race names it
+ * after the bet name ("$0.50 Pick-4 R5: 1,4 / 3 / 6,7 / 2,8").
  */
 std::string PrintedLines(const Ticket& ticket);
 

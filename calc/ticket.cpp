@@ -3,7 +3,7 @@
 namespace tallyhorn {
 
 bool SameBet(const Ticket& a, const Ticket& b) {
-  return a.betType == b.betType && a.unitCents == b.unitCents && a.rows == b.rows;
+  return a.betType == b.betType && a.race == b.race && a.unitCents == b.unitCents && a.rows == b.rows;
 }
 
 WagerState StateOf(const Ticket& ticket) {

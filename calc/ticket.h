@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "calc/card.h"
 #include "calc/counting.h"
 #include "calc/figures.h"
 #include "calc/wager.h"
@@ -23,9 +24,16 @@ struct Ticket {
   UnitCents unitCents = 100;
   std::array<HorseMask, kRowCount> rows{};
   FieldSizes fieldSize{};  // the fields the rows were read against, after any growth
+  // The race a ticket written with one is on ("$1 Pick-4 R5: ..."): a
+  // Pick-N's first leg, a one-race bet's race; 0 for a ticket without one.
+  int race = 0;
+  // The grades each row names ("A,12" names A), as written; kGradeX marks a
+  // row that says ALL. Only tickets read in the notation with races and
+  // grades (ticket_read.h) have any.
+  std::array<GradeSet, kRowCount> grades{};
 };
 
-// Whether two tickets are the same bet: bet type, unit price and horses.
+// Whether two tickets are the same bet: bet type, race, unit price and horses.
 // The fields the rows were read against play no part.
 bool SameBet(const Ticket& a, const Ticket& b);
 

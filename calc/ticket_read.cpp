@@ -1,6 +1,7 @@
 #include "calc/ticket_read.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +118,7 @@ struct RowItems {
   bool all = false;
   int highest = 0;  // the highest horse named, 0 for none
   std::string highestItem;  // the entry that names it: "14" or "10-14"
+  GradeSet grades = 0;      // the grade sets the row names, A, B and C
 };
 
 // A result holding only the reason the text is not a ticket.
@@ -134,21 +136,51 @@ std::string RowError(BetType betType, Row row, const std::string& reason) {
   return where + reason + ".";
 }
 
+// A word of the letters A, B and C alone, in any case: a grade set, well
+// written or not.
+bool IsGradeWord(std::string_view item) {
+  if (item.empty()) return false;
+  for (char c : item) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != 'A' && upper != 'B' && upper != 'C') return false;
+  }
+  return true;
+}
+
+// Adds the grades of a grade word to grades; "" or the reason the word is
+// no grade set (a letter twice).
+std::string ReadGradeWord(std::string_view item, GradeSet& grades) {
+  GradeSet word = 0;
+  for (char c : item) {
+    const int index = std::toupper(static_cast<unsigned char>(c)) - 'A';
+    const auto bit = static_cast<GradeSet>(1u << static_cast<unsigned>(index));
+    if ((word & bit) != 0) {
+      return "the grades " + QuoteText(item) + " name " + std::string(1, static_cast<char>('A' + index)) +
+             " twice; write each grade once";
+    }
+    word = static_cast<GradeSet>(word | bit);
+  }
+  grades = static_cast<GradeSet>(grades | word);
+  return {};
+}
+
 /*
  * Reads one row, "1,2", "1-4, 9", "ALL", into items. Every horse lies from 1
  * to 20; whether it lies within the row's field is the caller's question.
  * Returns "" on success, otherwise the reason, a lower-case clause that the
  * caller puts the row's name in front of.
  */
-std::string ReadRow(std::string_view rowText, RowItems& items) {
+std::string ReadRow(std::string_view rowText, RowItems& items, TicketNotation notation) {
   items = RowItems{};
   const std::string_view row = Trim(rowText);
   if (row.empty()) return "there are no horses";
+  const bool grades = notation == TicketNotation::kRacesAndGrades;
   return ReadCommaList(row, [&](std::string_view item) -> std::string {
     if (EqualsIgnoringCase(item, "ALL")) {
       items.all = true;
       return {};
     }
+    if (grades && IsGradeWord(item)) return ReadGradeWord(item, items.grades);
     HorseEntry entry;
     std::string error = ReadHorseEntry(item, entry, "a horse number, a range like 1-4, or ALL");
     items.named |= entry.horses;
@@ -267,13 +299,17 @@ std::string ReadHorseEntry(std::string_view item, HorseEntry& entry, std::string
 }
 
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
+  return ReadOneTicket(text, fields, rule, TicketNotation::kPlain);
+}
+
+TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule, TicketNotation notation) {
   std::optional<TicketReading> first;       // the first ticket line's reading
   std::optional<TicketReading> firstGood;   // the first good ticket
   std::size_t good = 0;
   std::string stray;                        // why the first bad line is no ticket
   ForEachLine(text, [&](std::size_t number, std::string_view line) {
     if (IsSkippedLine(line)) return;
-    TicketReading reading = ReadTicket(line, fields, rule);
+    TicketReading reading = ReadTicket(line, fields, rule, notation);
     if (reading.ticket) {
       ++good;
       if (!firstGood) firstGood = reading;
@@ -282,7 +318,7 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
     }
     if (!first) first = std::move(reading);
   });
-  if (!first) return ReadTicket({}, fields, rule);
+  if (!first) return ReadTicket({}, fields, rule, notation);
   if (good > 1) {
     return Failure("The text holds " + std::to_string(good) + " tickets, not one.", ReadFault::kSeveralTickets);
   }
@@ -312,6 +348,10 @@ std::optional<UnitCents> ReadUnitPrice(std::string_view text) {
 }
 
 TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
+  return ReadTicket(text, fields, rule, TicketNotation::kPlain);
+}
+
+TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldRule rule, TicketNotation notation) {
   // Every blank is an ASCII one from here on.
   const std::string plain = WithPlainBlanks(text);
   const std::string_view line = Trim(plain);
@@ -331,7 +371,19 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   const std::string_view rest = afterDollar.substr(unitEnd);
   const std::size_t colon = rest.find(':');
   if (colon == std::string_view::npos) return Failure("There is no \":\" after the bet type.");
-  const std::string_view name = Trim(rest.substr(0, colon));
+  std::string_view name = Trim(rest.substr(0, colon));
+  // "Pick-4 R5": the race after the bet name, in the notation with races.
+  int race = 0;
+  std::string_view raceText;
+  if (notation == TicketNotation::kRacesAndGrades) {
+    const std::size_t blank = name.find_last_of(" \t");
+    const std::string_view last = blank == std::string_view::npos ? std::string_view{} : name.substr(blank + 1);
+    if (last.size() >= 2 && (last.front() == 'R' || last.front() == 'r') && AllDigits(last.substr(1))) {
+      race = DigitsValue(last.substr(1));
+      raceText = last;
+      name = Trim(name.substr(0, blank));
+    }
+  }
   const BetType betType = BetTypeFromName(name);
   if (betType < 0) return Failure("There is no bet type " + QuoteText(name) + "; the bet types are " + BetTypeList() + ".");
 
@@ -341,11 +393,38 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
   const int found = SplitRows(rowsText, rowTexts);
   if (found != RowCountOf(betType)) return Failure(RowCountError(betType, found, Trim(rowsText).empty()));
 
+  if (!raceText.empty()) {
+    const int lastRace = race + (IsPositionBet(betType) ? 0 : RowCountOf(betType) - 1);
+    if (race < kFirstRace || lastRace > kLastRace) {
+      const std::string typeName = BetTypeTable[static_cast<std::size_t>(betType)].name;
+      return Failure("The race " + MessageText(raceText) + " is not one from R1 to R" +
+                     std::to_string(kLastRace - (lastRace - race)) + (typeName.front() == 'E' ? " for an " : " for a ") +
+                     typeName + ".");
+    }
+  }
+
   std::array<RowItems, kRowCount> items{};
   for (Row r = 0; r < RowCountOf(betType); ++r) {
     const auto row = static_cast<std::size_t>(r);
-    const std::string error = ReadRow(rowTexts[row], items[row]);
+    const std::string error = ReadRow(rowTexts[row], items[row], notation);
     if (!error.empty()) return Failure(RowError(betType, r, error));
+    if (race == 0 && items[row].grades != 0) {
+      return Failure(RowError(betType, r,
+                              "the grades stand for horses of a race, so the ticket names its race after the bet "
+                              "name, as in \"$1 Pick-4 R5: A / AB / ALL / C\""));
+    }
+  }
+  if (race != 0) {
+    // The fields come from the card: ResolveTicket finishes the ticket.
+    Ticket ticket;
+    ticket.betType = betType;
+    ticket.unitCents = price.cents;
+    ticket.race = race;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(betType)); ++r) {
+      ticket.rows[r] = items[r].named;
+      ticket.grades[r] = static_cast<GradeSet>(items[r].grades | (items[r].all ? kGradeX : 0));
+    }
+    return TicketReading{ticket, {}, ReadFault::kNone};
   }
 
   const FieldSizes field = FieldsFor(items, fields, betType, rule);
@@ -353,6 +432,54 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
     return Failure(std::move(fault), ReadFault::kFieldTooSmall);
   }
   return TicketReading{TicketOf(betType, price.cents, items, field), {}, ReadFault::kNone};
+}
+
+int RaceOfRow(const Ticket& ticket, Row row) {
+  return IsPositionBet(ticket.betType) ? ticket.race : ticket.race + row;
+}
+
+Resolution ResolveTicket(Ticket& ticket, const Card& card, const FieldSizes& fields, FieldRule rule) {
+  if (ticket.race == 0) return {};
+  const BetType betType = ticket.betType;
+  const auto rowCount = static_cast<std::size_t>(RowCountOf(betType));
+  constexpr GradeSet kLetters = kGradeA | kGradeB | kGradeC;
+  // A ticket written in grades is on graded races, every one of them.
+  bool inGrades = false;
+  for (std::size_t r = 0; r < rowCount; ++r) inGrades = inGrades || (ticket.grades[r] & kLetters) != 0;
+  std::array<RowItems, kRowCount> items{};
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    const int race = RaceOfRow(ticket, static_cast<Row>(r));
+    if (inGrades && card.Find(race) == nullptr) {
+      return {"Race " + std::to_string(race) + " has no grades; a race line such as \"Race " + std::to_string(race) +
+                  ": A 3  B 1,2,5  C 8-10\" gives them.",
+              {}};
+    }
+    items[r].named = ticket.rows[r];
+    items[r].all = (ticket.grades[r] & kGradeX) != 0;
+    items[r].highest = static_cast<int>(std::bit_width(ticket.rows[r]));
+    items[r].highestItem = std::to_string(items[r].highest);
+  }
+  // A leg on a graded race takes the race's field as the card gives it.
+  FieldSizes field = FieldsFor(items, fields, betType, rule);
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    const int race = RaceOfRow(ticket, static_cast<Row>(r));
+    if (card.Find(race) != nullptr) field[r] = card.FieldOf(race);
+  }
+  if (std::string fault = FieldFault(items, field, betType); !fault.empty()) return {std::move(fault), {}};
+
+  Resolution resolution;
+  Ticket whole = TicketOf(betType, ticket.unitCents, items, field);
+  whole.race = ticket.race;
+  whole.grades = ticket.grades;
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    const int race = RaceOfRow(ticket, static_cast<Row>(r));
+    whole.rows[r] |= card.HorsesOf(race, static_cast<GradeSet>(ticket.grades[r] & kLetters));
+    if (whole.rows[r] == 0 && resolution.note.empty()) {
+      resolution.note = "In race " + std::to_string(race) + ", the row stands for no horse, so the ticket covers nothing.";
+    }
+  }
+  ticket = whole;
+  return resolution;
 }
 
 bool IsSkippedLine(std::string_view line) {

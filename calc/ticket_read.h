@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/card.h"
 #include "calc/ticket.h"
 #include "calc/wager.h"
 
@@ -58,6 +59,54 @@ struct TicketReading {
  */
 TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldRule rule);
 
+// Which notation a reading takes. The window reads the plain one; the
+// bulk reading of tallyhorn-cli, which has the card's race lines, takes
+// races and grades as well.
+enum class TicketNotation {
+  kPlain,           // a race after the bet name or a grade in a row is an error
+  kRacesAndGrades,  // "$0.50 Pick-4 R5: A,12 / AB / ALL / C"
+};
+
+/*
+ * Reads one ticket in the given notation; kPlain is ReadTicket above. With
+ * kRacesAndGrades the bet name may be followed by its race, "R5" in any
+ * case (a Pick-N's first leg, whose legs run on the races after it; a
+ * one-race bet's race; every race from 1 to 99), and a row's items may
+ * include grade sets: words of the letters A, B and C, each at most once,
+ * in any order and case ("A", "AB", "BCA"), standing for the horses of the
+ * leg's race graded with any of them. A grade needs the ticket's race.
+ *
+ * A ticket without a race is read whole, as ReadTicket reads it. One with a
+ * race is not yet resolved: its rows hold the horses named by number and
+ * its grades the sets written (kGradeX for ALL), its fields are 0, and
+ * ResolveTicket makes it whole against the card.
+ */
+TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldRule rule, TicketNotation notation);
+
+// What resolving a ticket against a card came to: an error (the ticket is
+// refused) or a note (the ticket is kept); at most one of them.
+struct Resolution {
+  std::string error;
+  std::string note;
+};
+
+/*
+ * Makes a ticket read with kRacesAndGrades whole; a ticket without a race
+ * is left as it is. Each leg whose race has a race line takes that race's
+ * field, fixed: a horse beyond it is an error and ALL is that field; a
+ * leg without a race line takes its field from fields and rule as
+ * ReadTicket does. A ticket with a grade in any row needs a race line for
+ * every race it covers ("Race 6 has no grades; ...").
+ * Grades add the horses the card grades with them. A row left with no
+ * horse (a grade no horse has) keeps the ticket, which covers nothing; the
+ * note names the race of its first empty row.
+ */
+Resolution ResolveTicket(Ticket& ticket, const Card& card, const FieldSizes& fields, FieldRule rule);
+
+// The race of the row of a ticket with a race: a Pick-N's leg runs on the
+// race after the previous leg's, every row of a one-race bet on its race.
+int RaceOfRow(const Ticket& ticket, Row row);
+
 /*
  * Reads a text that is to hold exactly one ticket: a pasted or typed
  * ticket, a command-line argument. Blank lines, "#" lines and "Bets:" lines
@@ -68,6 +117,8 @@ TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldR
  * the reason of its first ticket line.
  */
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule);
+// The same in the given notation (ReadTicket's fourth argument).
+TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule, TicketNotation notation);
 
 /*
  * The sentence naming a line of text that is not a ticket, with the

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "calc/card.h"
 #include "calc/ticket_read.h"
 #include "calc/distinct.h"
+#include "calc/outcomes.h"
 #include "calc/summary.h"
 #include "calc/text.h"
 
@@ -35,10 +38,10 @@ constexpr std::string_view kHelp =
     "Each TICKET is one argument. With none, tickets are read from standard input,\n"
     "one per line (UTF-8, ASCII or UTF-16, told from the first 64 KiB); blank\n"
     "lines, lines starting with #, the \"Bets:\" line copied from the ticket box\n"
-    "along with a ticket and the \"Tickets:\" line this program writes are\n"
-    "skipped, so its output reads back. Standard input holds at most 1,000,000\n"
-    "tickets, each line at most 65,536 bytes; a longer line is rejected unless\n"
-    "it starts as a skipped line does.\n"
+    "along with a ticket and the \"Tickets:\" line and grade tables this program\n"
+    "writes are skipped, so its output reads back. Standard input holds at\n"
+    "most 1,000,000 tickets, each line at most 65,536 bytes; a longer line is\n"
+    "rejected unless it starts as a skipped line does.\n"
     "\n"
     "A ticket:  $UNIT BETNAME: ROW / ROW / ...\n"
     "  UNIT     the price of one combination, whole cents from $0.01 to $1,000:\n"
@@ -54,6 +57,14 @@ constexpr std::string_view kHelp =
     "With either option the fields are fixed and a horse above its row's field\n"
     "is an error. No race has more than 20 horses.\n"
     "In a one-race bet no combination uses a horse twice.\n"
+    "\n"
+    "Race lines grade the card: \"Race 6: A 3  B 1,2,5  C 8-10  field 10\", anywhere\n"
+    "among the tickets. A ticket names its race after the bet name, \"$1 Pick-4 R5:\"\n"
+    "(a Pick-N's legs run on races 5, 6, ...), and its rows may then hold grades:\n"
+    "A, B, C or a mix such as AB, for the horses of the leg's race so graded\n"
+    "(\"A,12 / AB / ALL / C\"). A race with a race line has that field. Tickets\n"
+    "print their horses; each bet type and race on the card then prints how much\n"
+    "it holds on the outcomes of each pattern of grades.\n"
     "\n"
     "Numbers, the same rule everywhere (horses, prices, --field, --fields):\n"
     "digits, with any leading zeros (007 is 7); a price may add a point and cents,\n"
@@ -202,60 +213,136 @@ std::string Advice(ReadFault fault) {
 }
 
 /*
- * Reads the tickets and keeps what the output needs: the accepted tickets
- * themselves (a few dozen bytes each, never their text) and how many were
- * rejected.
+ * Reads the tickets and the card's race lines and keeps what the output
+ * needs: the accepted tickets themselves (a few dozen bytes each, never
+ * their text), the card, and how many lines were rejected. A ticket on a
+ * race is finished against the card once all input is read, since its race
+ * lines may come after it.
  * Nothing goes to standard output until Print, so a run that fails part
- * way prints no figures; a rejected ticket's message goes to standard
- * error at once.
+ * way prints no figures; a rejected line's message goes to standard error
+ * at once, except that of a ticket the card refuses, which comes when the
+ * card is whole.
  */
 class TicketRun {
  public:
   TicketRun(const FieldSizes& fields, FieldRule rule, std::ostream& out, std::ostream& err)
       : fields_(fields), rule_(rule), out_(out), err_(err) {}
 
-  // One ticket from a line of input; where names it in an error message.
-  void Take(std::string_view text, const std::string& where) { Keep(ReadTicket(text, fields_, rule_), where); }
-
-  // A ticket given as an argument, which is to hold exactly one.
-  void TakeArgument(std::string_view text, const std::string& where) {
-    Keep(ReadOneTicket(text, fields_, rule_), where);
+  // One line of input, a ticket or a race line; where names it in an
+  // error message and number is its line.
+  void Take(std::string_view text, std::size_t number, const std::string& where) {
+    if (IsRaceLine(text)) {
+      AddRace(number, text, where);
+      return;
+    }
+    Keep(ReadTicket(text, fields_, rule_, TicketNotation::kRacesAndGrades), where);
   }
 
-  // Reports a ticket that was not accepted and counts it.
+  // An argument, which is to hold exactly one ticket or one race line.
+  void TakeArgument(std::string_view text, std::size_t position, const std::string& where) {
+    if (IsRaceLine(text)) {
+      AddRace(position, text, where);
+      return;
+    }
+    Keep(ReadOneTicket(text, fields_, rule_, TicketNotation::kRacesAndGrades), where);
+  }
+
+  // Reports a line that was not accepted and counts it.
   void Reject(const std::string& where, const std::string& error) {
     err_ << kProgram << ": " << where << ": " << error << '\n';
     ++rejected_;
   }
 
   /*
-   * Each accepted ticket's two lines, then the last line, for two or more
+   * Finishes the tickets on races against the card, then prints each
+   * accepted ticket's two lines, then the last line, for two or more
    * tickets, accepted or not: how many were accepted, their bets, the
    * combinations among them that differ and their cost, every figure
-   * exact, and how many were rejected when any were. Written as it is
+   * exact, and how many were rejected when any were. After it, the outcome
+   * table of each pool whose races are all on the card. Written as it is
    * made, never held whole.
    */
   void Print() {
+    Resolve();
     WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_,
                        [this](std::string_view piece) { out_ << piece; });
+    PrintTables();
   }
 
   bool rejected() const { return rejected_ != 0; }
 
  private:
+  void AddRace(std::size_t number, std::string_view text, const std::string& where) {
+    if (std::string error = card_.Add(number, text); !error.empty()) Reject(where, error);
+  }
+
   void Keep(const TicketReading& reading, const std::string& where) {
     if (!reading.ticket) {
       Reject(where, reading.error + Advice(reading.fault));
       return;
     }
+    if (reading.ticket->race != 0) onRaces_.emplace_back(accepted_.size(), where);
     accepted_.push_back(*reading.ticket);
+  }
+
+  // Finishes each ticket on a race against the whole card, in input order;
+  // one the card refuses is rejected and dropped.
+  void Resolve() {
+    std::vector<bool> refused(accepted_.size(), false);
+    bool anyRefused = false;
+    for (const auto& [index, where] : onRaces_) {
+      const Resolution resolution = ResolveTicket(accepted_[index], card_, fields_, rule_);
+      if (!resolution.error.empty()) {
+        Reject(where, resolution.error);
+        refused[index] = true;
+        anyRefused = true;
+      } else if (!resolution.note.empty()) {
+        err_ << kProgram << ": " << where << ": note: " << resolution.note << '\n';
+      }
+    }
+    onRaces_.clear();
+    if (!anyRefused) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < accepted_.size(); ++i) {
+      if (!refused[i]) accepted_[kept++] = accepted_[i];
+    }
+    accepted_.resize(kept);
+  }
+
+  // The outcome table of each pool of tickets on a race (one bet type, one
+  // race) whose races all have race lines, in bet-type order, then by race.
+  void PrintTables() {
+    std::map<std::pair<BetType, int>, std::vector<PoolTicket>> pools;
+    for (const Ticket& ticket : accepted_) {
+      if (ticket.race == 0) continue;
+      PoolTicket pooled;
+      pooled.rows = ticket.rows;
+      pooled.baseCents = ticket.unitCents;
+      pools[{ticket.betType, ticket.race}].push_back(pooled);
+    }
+    for (const auto& [pool, tickets] : pools) {
+      const auto& [betType, race] = pool;
+      std::vector<RaceLine> races;
+      const int legs = IsPositionBet(betType) ? 1 : RowCountOf(betType);
+      for (int leg = 0; leg < legs; ++leg) {
+        const RaceLine* line = card_.Find(race + leg);
+        if (line == nullptr) break;
+        races.push_back(*line);
+      }
+      if (races.size() != static_cast<std::size_t>(legs)) continue;
+      const std::optional<OutcomeTable> table = TableOfOutcomes(betType, races, tickets);
+      out_ << (table ? OutcomeTableText(*table) : TooManyForTableText(betType, race));
+    }
   }
 
   FieldSizes fields_;
   FieldRule rule_;
   std::ostream& out_;
   std::ostream& err_;
+  Card card_;
   std::vector<Ticket> accepted_;
+  // The accepted tickets on a race, by index, with where they were read.
+  std::vector<std::pair<std::size_t, std::string>> onRaces_;
   std::size_t rejected_ = 0;
 };
 
@@ -307,14 +394,16 @@ InputEnd TakeInput(TicketRun& run, std::istream& in, const InputLimits& limits, 
     if (reader.utf32()) return InputEnd::kUtf32;
     TextLine line;
     while (reader.NextLine(line)) {
-      if (line.tooLong ? IsLongSkippedLine(line.text) : IsSkippedLine(line.text)) continue;
+      if (line.tooLong ? IsLongSkippedLine(line.text) : IsSkippedLine(line.text) || IsOutcomeTableLine(line.text)) {
+        continue;
+      }
       if (++ticketLines > limits.mostTickets) return InputEnd::kTooMany;
       const std::string where = "line " + std::to_string(line.number);
       if (line.tooLong) {
         run.Reject(where, "The line is longer than " + GroupedDigits(WideNumber(limits.longestLine)) +
                               " bytes, which no ticket is.");
       } else {
-        run.Take(line.text, where);
+        run.Take(line.text, line.number, where);
       }
     }
   }
@@ -361,7 +450,7 @@ int RunCli(std::span<const std::string_view> args, std::istream& in, std::ostrea
     }
   } else {
     for (const auto& [position, argument] : options.tickets) {
-      run.TakeArgument(argument, "argument " + std::to_string(position));
+      run.TakeArgument(argument, position, "argument " + std::to_string(position));
     }
   }
   run.Print();

@@ -21,12 +21,14 @@ struct InputLimits {
 
 /*
  * Runs tallyhorn-cli: args are the command-line arguments after the program
- * name. Tickets come from the arguments or, when there are none, from in,
- * one per line (UTF-8, ASCII or UTF-16), read as they arrive within the
- * limits. Each accepted ticket prints its two ticket-box lines to out,
- * followed by a summary line when there are two or more tickets, accepted
- * or not; nothing is printed to out before all input is read. Each rejected
- * ticket prints a message to err. Returns the exit status.
+ * name. Tickets and race lines come from the arguments or, when there are
+ * none, from in, one per line (UTF-8, ASCII or UTF-16), read as they arrive
+ * within the limits. Each accepted ticket prints its two ticket-box lines
+ * to out, followed by a summary line when there are two or more tickets,
+ * accepted or not, then the outcome table of each pool of tickets on races
+ * the race lines grade; nothing is printed to out before all input is
+ * read. Each rejected ticket or race line prints a message to err. Returns
+ * the exit status.
  */
 int RunCli(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err,
            const InputLimits& limits = {});

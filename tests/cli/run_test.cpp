@@ -272,6 +272,9 @@ TEST(CliRunHelp, ShowsTheNotationAndExamples) {
   EXPECT_NE(outcome.out.find("$1.000 is $1"), std::string::npos);
   EXPECT_NE(outcome.out.find("(007 is 7)"), std::string::npos);
   EXPECT_NE(outcome.out.find("\"  Rejected: R\""), std::string::npos);
+  // Race lines, races and grades.
+  EXPECT_NE(outcome.out.find("\"Race 6: A 3  B 1,2,5  C 8-10  field 10\""), std::string::npos);
+  EXPECT_NE(outcome.out.find("\"$1 Pick-4 R5:\""), std::string::npos);
   // Every example in the help runs as written.
   EXPECT_EQ(RunProgram({"--fields", "10,12,8,14", "$0.10 Pick-4: 1-3 / ALL / 7 / 2,9"}).status, 0);
   EXPECT_EQ(RunProgram({"$2 Exacta: 1-4 / 1-4", "$2 Exacta: 4 / ALL"}).status, 0);
@@ -354,6 +357,82 @@ TEST(CliRunInput, ReportsAnInputThatFails) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(RunCli(std::vector<std::string_view>{"$1 Pick-3: 1/2/3"}, in, out, err), kExitOk);
+}
+
+// Race lines and tickets on races: the card may come before or after the
+// tickets that use it, a bad race line is rejected as a bad ticket is, and
+// each pool on graded races prints its table after the tickets.
+INSTANTIATE_TEST_SUITE_P(
+    Races, CliRun,
+    testing::Values(
+        RunCase{"RaceLineAfterTheTicketItGrades",
+                {"$2 Exacta R5: A / B", "Race 5: A 1  B 2  field 3"},
+                "",
+                "$2 Exacta R5: 1 / 2\nBets:  1  Total:  $2 \n"
+                "Exacta R5 by grades:\n"
+                "A/B  1 of 1  $2\nA/X  0 of 1\nB/A  0 of 1\nB/X  0 of 1\nX/A  0 of 1\nX/B  0 of 1\n",
+                "", 0},
+        RunCase{"BadRaceLineRejectedLikeATicket", {"Race 5: A 1 fiel 8", "$1 Exacta: 1/2"}, "",
+                "$1 Exacta: 1 / 2\nBets:  1  Total:  $1 \nTickets: 1  Bets: 1  Distinct: 1  Total: $1  Rejected: 1\n",
+                "tallyhorn-cli: argument 1: In grade A, \"1 fiel 8\" is not a horse number or a range like 8-10.\n", 2},
+        RunCase{"RaceOnTheCardTwice", {}, "Race 5: A 1\nRace 5: B 2\n", "",
+                "tallyhorn-cli: line 2: Race 5 is on the card already, from line 1.\n", 2},
+        RunCase{"EmptyGradeKeptGradeWithoutLineRejected", {},
+                "$1 Exacta R6: C / A\nRace 6: A 2  field 3\n$1 Pick-3 R6: A / A / A\n",
+                "$1 Exacta R6: C / 2\nBets: 0  Total: $0\n"
+                "Tickets: 1  Bets: 0  Distinct: 0  Total: $0  Rejected: 1\n"
+                "Exacta R6 by grades:\nA/X  0 of 2\nX/A  0 of 2\nX/X  0 of 2\n",
+                "tallyhorn-cli: line 1: note: In race 6, the row stands for no horse, so the ticket covers nothing.\n"
+                "tallyhorn-cli: line 3: Race 7 has no grades; a race line such as \"Race 7: A 3  B 1,2,5  C 8-10\" "
+                "gives them.\n",
+                2}),
+    [](const testing::TestParamInfo<RunCase>& test) { return test.param.name; });
+
+const std::string kGradedRaces =
+    "Race 1: A 1  field 2\n"
+    "Race 2: A 1  field 1\n"
+    "Race 3: A 1  B 2  field 2\n"
+    "Race 5: A 1  B 2  C 3  field 4\n";
+
+// A plan with race lines among tickets in grades prints the tickets with
+// their horses, the summary (tickets on different races share nothing) and
+// the table of each graded pool, bet types in order; that output, with the
+// race lines, reads back as the same text.
+TEST(CliRunRaces, PrintsTicketsSummaryAndTablesAndReadsBack) {
+  const std::string plan =
+      "# the card among the tickets\n"
+      "$1 Pick-3 R1: A / ALL / AB\n"
+      "Race 1: A 1  field 2\n"
+      "$2 Exacta R5: A,4 / BC\n"
+      "Race 2: A 1  field 1\n"
+      "$1 Trifecta: 1 / 2 / 3\n"
+      "Race 3: A 1  B 2  field 2\n"
+      "Race 5: A 1  B 2  C 3  field 4\n"
+      "$0.50 Pick-3 r1: 2 / 1 / b\n"
+      "$1 Pick-3 R2: 1 / 1 / 1\n";
+  const std::string expected =
+      "$1 Pick-3 R1: 1 / 1 / 1,2\nBets:  2  Total:  $2 \n"
+      "$2 Exacta R5: 1,4 / 2,3\nBets:  4  Total:  $8 \n"
+      "$1 Trifecta: 1 / 2 / 3\nBets:  1  Total:  $1 \n"
+      "$0.50 Pick-3 R1: 2 / 1 / 2\nBets:  1  Total:  $0.50 \n"
+      "$1 Pick-3 R2: 1 / 1 / 1\nBets:  1  Total:  $1 \n"
+      "Tickets: 5  Bets: 9  Distinct: 9  Total: $12.50\n"
+      "Exacta R5 by grades:\n"
+      "A/B  1 of 1  $2\nA/C  1 of 1  $2\nA/X  0 of 1\n"
+      "B/A  0 of 1\nB/C  0 of 1\nB/X  0 of 1\n"
+      "C/A  0 of 1\nC/B  0 of 1\nC/X  0 of 1\n"
+      "X/A  0 of 1\nX/B  1 of 1  $2\nX/C  1 of 1  $2\n"
+      "Pick-3 R1 by grades:\n"
+      "A/A/A  1 of 1  $1\nA/A/B  1 of 1  $1\nX/A/A  0 of 1\nX/A/B  1 of 1  $0.50\n";
+  const Outcome first = RunProgram({}, plan);
+  EXPECT_EQ(first.out, expected);
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.status, 0);
+
+  const Outcome second = RunProgram({}, kGradedRaces + first.out);
+  EXPECT_EQ(second.out, expected);
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.status, 0);
 }
 
 // What tallyhorn-cli writes reads back as the same tickets: its "Bets:" and
