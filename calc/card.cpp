@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/text.h"
-#include "calc/ticket_read.h"
+#include "calc/horses.h"
 
 namespace tallyhorn {
 namespace {
@@ -19,17 +19,8 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
+// An ASCII letter in lower case, whatever the locale.
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 HorseMask FieldMask(FieldSize field) { return (HorseMask{1} << ClampFieldSize(field)) - 1; }
 
@@ -48,7 +39,7 @@ std::optional<RaceHead> ReadHead(std::string_view plain) {
   if (text.size() < 4 || !EqualsIgnoringCase(text.substr(0, 4), "race")) return std::nullopt;
   text = Trim(text.substr(4));
   std::size_t digits = 0;
-  while (digits < text.size() && IsDigit(text[digits])) ++digits;
+  while (digits < text.size() && AllDigits(text.substr(digits, 1))) ++digits;
   if (digits == 0) return std::nullopt;
   const std::string_view number = text.substr(0, digits);
   text = Trim(text.substr(digits));
@@ -86,16 +77,6 @@ std::string ReadHorses(std::string_view list, HorseMask& horses) {
 }
 
 RaceLineReading Failure(std::string error) { return RaceLineReading{std::nullopt, std::move(error)}; }
-
-void AppendHorses(std::string& text, HorseMask horses) {
-  bool first = true;
-  for (int horse = 1; horse <= kMaxFieldSize; ++horse) {
-    if ((horses >> (horse - 1) & 1u) == 0) continue;
-    if (!first) text += ',';
-    text += std::to_string(horse);
-    first = false;
-  }
-}
 
 }  // namespace
 
@@ -215,7 +196,7 @@ std::string RaceLineText(const RaceLine& race) {
     text += text.back() == ':' ? " " : "  ";
     text += GradeLetter(static_cast<Grade>(g));
     text += ' ';
-    AppendHorses(text, horses);
+    text += HorseListText(horses);
   }
   text += text.back() == ':' ? " " : "  ";
   text += "field " + std::to_string(race.field);

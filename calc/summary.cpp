@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/distinct.h"
+#include "calc/horses.h"
 #include "calc/ticket_text.h"
 
 namespace tallyhorn {
@@ -23,13 +24,7 @@ std::string RaceTicketLine(const Ticket& ticket, const std::string& head) {
       }
       continue;
     }
-    bool first = true;
-    for (int horse = 1; horse <= kMaxFieldSize; ++horse) {
-      if ((row >> (horse - 1) & 1u) == 0) continue;
-      if (!first) line += ',';
-      line += std::to_string(horse);
-      first = false;
-    }
+    line += HorseListText(row);
   }
   return line;
 }

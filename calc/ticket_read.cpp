@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "calc/horses.h"
 #include "calc/text.h"
 
 namespace tallyhorn {
@@ -15,42 +16,6 @@ namespace {
 // What ends the unit price: a blank or the colon after the bet name.
 constexpr std::string_view kUnitEnd = " \t\r\n\v\f:";
 
-// A number that is no horse and no price: large enough to fail every range
-// test, small enough that the arithmetic on it never overflows.
-constexpr int kTooLarge = 1'000'000;
-
-// Digits are read as ASCII whatever the locale.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// True for a non-empty run of digits and nothing else.
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
-// The value of a run of digits, held at kTooLarge when it is larger.
-int DigitsValue(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) {
-    value = value * 10 + (c - '0');
-    if (value >= kTooLarge) return kTooLarge;
-  }
-  return value;
-}
-
-// Bet names and ALL are matched without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
-}
 
 // "Exacta, Trifecta, ..., Pick-8", for the message about an unknown bet type.
 std::string BetTypeList() {
@@ -102,13 +67,6 @@ BetType BetTypeFromName(std::string_view name) {
     if (EqualsIgnoringCase(name, BetTypeTable[static_cast<std::size_t>(type)].name)) return type;
   }
   return -1;
-}
-
-// Horses first to last as a mask; both lie between 1 and 20.
-HorseMask HorseSpan(int first, int last) {
-  HorseMask mask = 0;
-  for (int horse = first; horse <= last; ++horse) mask |= HorseMask{1} << (horse - 1);
-  return mask;
 }
 
 // What one row lists: the horses named by number or range, and whether it
@@ -274,29 +232,6 @@ Ticket TicketOf(BetType betType, UnitCents unitCents, const std::array<RowItems,
 
 }  // namespace
 
-std::string ReadHorseEntry(std::string_view item, HorseEntry& entry, std::string_view expected) {
-  entry = HorseEntry{};
-  const std::size_t dash = item.find('-');
-  const std::string_view firstText = Trim(item.substr(0, dash));
-  const std::string_view lastText = dash == std::string_view::npos ? firstText : Trim(item.substr(dash + 1));
-  if (!AllDigits(firstText) || !AllDigits(lastText)) return QuoteText(item) + " is not " + std::string(expected);
-  const int first = DigitsValue(firstText);
-  const int last = DigitsValue(lastText);
-  if (first == 0 || last == 0) return "there is no horse 0; horses are numbered from 1";
-  if (dash == std::string_view::npos) {
-    if (first > kMaxFieldSize) return "there is no horse " + MessageText(firstText) + "; a race has at most 20 horses";
-    entry.text = MessageText(firstText);
-  } else {
-    entry.text = MessageText(firstText) + "-" + MessageText(lastText);
-    if (first > last) {
-      return "the range " + entry.text + " runs backwards; write " + MessageText(lastText) + "-" + MessageText(firstText);
-    }
-    if (last > kMaxFieldSize) return "the range " + entry.text + " runs beyond horse 20; a race has at most 20 horses";
-  }
-  entry.horses = HorseSpan(first, last);
-  entry.highest = last;
-  return {};
-}
 
 TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, FieldRule rule) {
   return ReadOneTicket(text, fields, rule, TicketNotation::kPlain);
@@ -494,12 +429,6 @@ bool IsNoteLine(std::string_view line) {
   return !text.empty() && text.front() == '#';
 }
 
-std::optional<int> ReadWholeNumber(std::string_view text) {
-  const std::string plain = WithPlainBlanks(text);
-  const std::string_view digits = Trim(plain);
-  if (!AllDigits(digits)) return std::nullopt;
-  return DigitsValue(digits);
-}
 
 std::vector<std::string_view> TicketLines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/card.h"
+#include "calc/horses.h"
 #include "calc/ticket.h"
 #include "calc/wager.h"
 
@@ -129,23 +130,6 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
  */
 std::string NotATicketSentence(std::size_t line, std::string_view reason);
 
-// One entry of a ticket's row or of a race line's grade: a horse ("14") or
-// a range ("10-14"), digits with any leading zeros, every horse from 1 to
-// 20.
-struct HorseEntry {
-  HorseMask horses = 0;
-  int highest = 0;   // the entry's highest horse
-  std::string text;  // the entry as a message names it: "14", "10-14"
-};
-
-/*
- * Reads one entry (already trimmed) into `entry`. Returns "" or the reason
- * it is no entry, a lower-case clause the caller names the row or grade in
- * front of; an entry that is neither a number nor a range is "not "
- * followed by `expected` ("a horse number or a range like 8-10").
- */
-std::string ReadHorseEntry(std::string_view item, HorseEntry& entry, std::string_view expected);
-
 // The price of a text that is a price and nothing else ("$0.50", blanks
 // around allowed), read as a ticket's unit is; nothing for any other text.
 std::optional<UnitCents> ReadUnitPrice(std::string_view text);
@@ -158,11 +142,6 @@ bool IsSkippedLine(std::string_view line);
 // A line starting with "#" after any blanks: a note of the player's, which a
 // plan keeps among its tickets. Every note is also a skipped line.
 bool IsNoteLine(std::string_view line);
-
-// A whole number written in the notation's one rule: digits with any leading
-// zeros, blanks around them allowed. Values above 1,000,000 read as
-// 1,000,000 (no horse, field or price comes near); anything else is nullopt.
-std::optional<int> ReadWholeNumber(std::string_view text);
 
 // The lines of a text that are not skipped lines, each without its line
 // end.
