@@ -155,7 +155,38 @@ READ = {
     "no-unit-price": reading(" Trifecta: 1,2 / 5 / 3,4"),
 }
 
-for target, seeds in (("format_fuzz", FORMAT), ("ticket_fuzz", TICKET), ("ticket_read_fuzz", READ)):
+def plan(*lines):
+    """A card_fuzz input: the lines of a plan text, race lines and tickets."""
+    return "\n".join(lines).encode("utf-8")
+
+
+PLAN = {
+    "pick4-worked-example": plan("Race 5: A 3  B 1,2,5  C 8-10  field 10", "Race 6: A 1,2  B 4  field 4",
+                                 "Race 7: A 7  C 1-3  field 8", "Race 8: A 2  B 3,4  field 5",
+                                 "$0.50 Pick-4 R5: A,12 / AB / ALL / C", "$1 Pick-4 R5: A / A / A / AB"),
+    "trifecta-on-a-race": plan("race 3 : field 6  a 1  b 2,3  c 4", "$1 Trifecta R3: A / AB / ABC",
+                               "$2 trifecta r3: 1,2 / all / 3-6"),
+    "superfecta-small-field": plan("Race 2: A 1  B 2  C 3  field 4", "$0.10 Superfecta R2: A / B / C / ALL",
+                                   "$0.10 Superfecta R2: ALL / ALL / ALL / ALL"),
+    "grade-no-horse-has": plan("Race 1: A 1  field 5", "Race 2: B 2  field 5", "Race 3: A 3  field 5",
+                               "$1 Pick-3 R1: C / B / A"),
+    "grades-without-race-lines": plan("Race 4: A 1  field 3", "$1 Pick-3 R4: A / B / C",
+                                      "$1 Exacta R9: A / ALL"),
+    "race-lines-refused": plan("Race 0: A 1", "Race 100: A 1", "Race 5: A 14  field 10", "Race 5: A 1  A 2",
+                               "Race 5:", "Race 5: A 1,1  B 1", "Race 5: field 21", "RACE 5: A 1",
+                               "Race 5: B 2"),
+    "plain-tickets-beside-the-card": plan("# my plan", "Race 1: A 1  field 4", "$1 Exacta: 1 / 2",
+                                          "$1 Pick-3: 1-3 / ALL / 15", "Bets:  1  Total:  $1"),
+    "cli-output-read-back": plan("Race 1: A 1  B 2  field 3", "Race 2: A 1  field 3",
+                                 "$1 Exacta R1: A / ALL", "Bets:  3  Total:  $3",
+                                 "Exacta R1 by grades:", "A/B  1 of 1  $1"),
+    "pick8-near-the-last-race": plan("Race 95: A 1  field 2", "$1 Pick-8 R95: A / A / A / A / A / A / A / A"),
+    "control-characters-and-long": plan("Race 7: A 1\x01\x1b[2J  field 4", "Race 8: " + "x" * 200,
+                                        "$1 Pick-3 R7: " + "A" * 80),
+}
+
+for target, seeds in (("format_fuzz", FORMAT), ("ticket_fuzz", TICKET), ("ticket_read_fuzz", READ),
+                      ("card_fuzz", PLAN)):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
     for name, data in seeds.items():

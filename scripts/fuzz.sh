@@ -46,8 +46,9 @@ mkdir -p "$logs" "$artifacts"
 # state of ticket_fuzz takes 42 bytes and a run of box overrides after them;
 # ticket_read_fuzz takes a 30-byte state and then the text it reads, which
 # needs room for a Pick-8 of every horse and for texts past the 40-character
-# cut of its messages.
-targets=(format_fuzz:16 ticket_fuzz:512 ticket_read_fuzz:1024)
+# cut of its messages; card_fuzz takes a plan text, room for a few race
+# lines and tickets.
+targets=(format_fuzz:16 ticket_fuzz:512 ticket_read_fuzz:1024 card_fuzz:1024)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallyhorn-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT

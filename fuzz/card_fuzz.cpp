@@ -1,0 +1,297 @@
+/*
+ * Fuzzes a plan as tallyhorn-cli reads it: the day's race lines and tickets
+ * in races and grades, the tickets resolved against the card, and the
+ * outcome table of each small pool.
+ *
+ * Input: the whole of it is the plan text, decoded and cut into lines as
+ * the command line's reader does. A line that starts as a race line goes to
+ * the card; any other line that is not skipped is a ticket, of which the
+ * first kMaxTickets are read. Tickets are read against fields of 12, with
+ * the fields fixed and with them grown.
+ *
+ * Checked, beside ASan and UBSan finding no fault:
+ *   - every line read as a race line gives a race or a message, never both;
+ *     a race read writes (RaceLineText) a line that reads as the same race;
+ *     a race's grades are apart and with X make up its field; adding the
+ *     line to the card gives "" or a message, and each line of the card's
+ *     text reads as the race the card holds;
+ *   - every message (race line, card, ticket, resolution error or note) is
+ *     one line of printable text of bounded length;
+ *   - a ticket line gives a ticket or a message, never both; resolving the
+ *     ticket against the card gives an error or not, never both an error
+ *     and a note; the first printed line of a resolved ticket reads back,
+ *     resolved against the same card, as a ticket of the same bet type,
+ *     race, price and rows;
+ *   - each pool of resolved tickets on a race (one bet type, one race) whose
+ *     races are all on the card and have at most kMaxWalk outcomes gets a
+ *     table; it lists, in pattern order, exactly the patterns a walk over
+ *     every outcome finds, with the same outcome and covered counts and the
+ *     same least and most amounts, and every line of its text is one
+ *     IsOutcomeTableLine accepts.
+ */
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/card.h"
+#include "calc/outcomes.h"
+#include "calc/summary.h"
+#include "calc/text.h"
+#include "calc/ticket_read.h"
+#include "calc/wager.h"
+
+namespace {
+
+using namespace tallyhorn;
+
+// Enough tickets to make pools of more than one, few enough that each input
+// runs in well under a few milliseconds.
+constexpr std::size_t kMaxTickets = 4;
+// The most outcomes a pool may have for the walk over every one of them.
+constexpr std::uint64_t kMaxWalk = 2000;
+
+// The longest message: fixed words and lists (under 300 characters) and at
+// most two quoted or cut texts, each character shown in at most 7 bytes.
+constexpr std::size_t kMessageLimit = 300 + 2 * (kQuotedTextLimit * 7 + 5);
+
+[[noreturn]] void Fail(const char* what, std::string_view text, std::string_view detail = {}) {
+  std::fprintf(stderr, "card_fuzz: %s\n  text   %s\n  detail %s\n", what, QuoteText(text).c_str(),
+               QuoteText(detail).c_str());
+  std::abort();
+}
+
+void Require(bool holds, const char* what, std::string_view text, std::string_view detail = {}) {
+  if (!holds) Fail(what, text, detail);
+}
+
+HorseMask Span(int last) { return last <= 0 ? 0u : (last >= 32 ? ~0u : (HorseMask{1} << last) - 1u); }
+
+// A message: one line, no control characters, bounded.
+void CheckShown(std::string_view shown, std::string_view text, const char* what) {
+  Require(shown.size() <= kMessageLimit, what, text, shown);
+  for (char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    Require(byte >= 0x20 && byte != 0x7F, what, text, shown);
+  }
+}
+
+// A race line read on its own: a race that writes back as itself, or a message.
+void CheckRaceLine(std::string_view line) {
+  const RaceLineReading reading = ReadRaceLine(line);
+  if (!reading.race) {
+    Require(!reading.error.empty(), "no race and no message", line);
+    CheckShown(reading.error, line, "unsafe race line message");
+    return;
+  }
+  Require(reading.error.empty(), "a race and a message", line, reading.error);
+  const RaceLine& race = *reading.race;
+  Require(race.race >= kFirstRace && race.race <= kLastRace, "race outside 1..99", line);
+  Require(race.field >= 1 && race.field <= kMaxFieldSize, "field outside 1..20", line);
+  const HorseMask a = HorsesOf(race, kGradeA), b = HorsesOf(race, kGradeB), c = HorsesOf(race, kGradeC),
+                  x = HorsesOf(race, kGradeX);
+  Require((a & b) == 0 && (a & c) == 0 && (b & c) == 0 && ((a | b | c) & x) == 0, "a horse with two grades", line);
+  Require((a | b | c | x) == Span(race.field), "grades that do not make up the field", line);
+  const std::string text = RaceLineText(race);
+  const RaceLineReading again = ReadRaceLine(text);
+  Require(again.race.has_value(), "a race's own line is not read back", line, text + " / " + again.error);
+  Require(*again.race == race, "a race's own line reads as another race", line, text);
+}
+
+// The ticket's first printed line, read and resolved again against the
+// same card: the same bet.
+void CheckPrintedReadsBack(const Ticket& ticket, const Card& card, const FieldSizes& fields, FieldRule rule,
+                           std::string_view source) {
+  const std::string printed = PrintedLines(ticket);
+  const std::string line = printed.substr(0, printed.find('\n'));
+  TicketReading again = ReadTicket(line, fields, rule, TicketNotation::kRacesAndGrades);
+  Require(again.ticket.has_value(), "a printed ticket is not read back", source, line + " / " + again.error);
+  const Resolution resolution = ResolveTicket(*again.ticket, card, fields, rule);
+  Require(resolution.error.empty(), "a printed ticket is refused by its own card", source,
+          line + " / " + resolution.error);
+  const Ticket& back = *again.ticket;
+  Require(back.betType == ticket.betType && back.race == ticket.race && back.unitCents == ticket.unitCents &&
+              back.rows == ticket.rows,
+          "a printed ticket reads back as another ticket", source, line);
+}
+
+// Reads and resolves the ticket line; the resolved ticket, or nothing.
+std::optional<Ticket> CheckTicket(std::string_view line, const Card& card, FieldRule rule) {
+  FieldSizes fields;
+  fields.fill(kDefaultFieldSize);
+  TicketReading reading = ReadTicket(line, fields, rule, TicketNotation::kRacesAndGrades);
+  if (!reading.ticket) {
+    Require(!reading.error.empty() && reading.fault != ReadFault::kNone, "no ticket and no message", line);
+    CheckShown(reading.error, line, "unsafe ticket message");
+    return std::nullopt;
+  }
+  Require(reading.error.empty() && reading.fault == ReadFault::kNone, "a ticket and a message", line, reading.error);
+  Ticket ticket = *reading.ticket;
+  const Resolution resolution = ResolveTicket(ticket, card, fields, rule);
+  Require(resolution.error.empty() || resolution.note.empty(), "a resolution with an error and a note", line);
+  CheckShown(resolution.error, line, "unsafe resolution error");
+  CheckShown(resolution.note, line, "unsafe resolution note");
+  if (!resolution.error.empty()) return std::nullopt;
+  CheckPrintedReadsBack(ticket, card, fields, rule, line);
+  return ticket;
+}
+
+struct Walked {
+  std::uint64_t outcomes = 0;
+  std::uint64_t covered = 0;
+  std::uint64_t least = 0;
+  std::uint64_t most = 0;
+  bool operator==(const Walked&) const = default;
+};
+
+// Every outcome of the races walked: one horse of each leg's field, or an
+// ordered choice of different horses of the one race; for each, its pattern
+// and the sum of the bases of the tickets that cover it.
+std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
+                                               const std::vector<PoolTicket>& tickets) {
+  std::map<std::string, Walked> table;
+  const auto legs = static_cast<std::size_t>(RowCountOf(betType));
+  const bool oneRace = IsPositionBet(betType);
+  std::vector<int> horses;
+  auto walk = [&](auto& self) -> void {
+    const std::size_t leg = horses.size();
+    if (leg == legs) {
+      std::string pattern;
+      std::uint64_t cents = 0;
+      bool covered = false;
+      for (std::size_t l = 0; l < legs; ++l) {
+        if (l > 0) pattern += '/';
+        pattern += GradeLetter(GradeOf(races[oneRace ? 0 : l], horses[l]));
+      }
+      for (const PoolTicket& ticket : tickets) {
+        bool holds = true;
+        for (std::size_t l = 0; l < legs; ++l) holds = holds && ((ticket.rows[l] >> (horses[l] - 1)) & 1u) != 0;
+        if (holds) {
+          covered = true;
+          cents += static_cast<std::uint64_t>(ticket.baseCents);
+        }
+      }
+      Walked& w = table[pattern];
+      ++w.outcomes;
+      if (covered) {
+        w.least = w.covered == 0 ? cents : std::min(w.least, cents);
+        w.most = std::max(w.most, cents);
+        ++w.covered;
+      }
+      return;
+    }
+    const RaceLine& race = races[oneRace ? 0 : leg];
+    for (int horse = 1; horse <= race.field; ++horse) {
+      if (oneRace && std::find(horses.begin(), horses.end(), horse) != horses.end()) continue;
+      horses.push_back(horse);
+      self(self);
+      horses.pop_back();
+    }
+  };
+  walk(walk);
+  return table;
+}
+
+// The number of outcomes of the races, or more than kMaxWalk when it is more.
+std::uint64_t OutcomeCount(BetType betType, const std::vector<RaceLine>& races) {
+  std::uint64_t count = 1;
+  for (int leg = 0; leg < RowCountOf(betType) && count <= kMaxWalk; ++leg) {
+    const FieldSize field = races[IsPositionBet(betType) ? 0 : static_cast<std::size_t>(leg)].field;
+    const int choices = IsPositionBet(betType) ? field - leg : field;
+    if (choices <= 0) return 0;
+    count *= static_cast<std::uint64_t>(choices);
+  }
+  return count;
+}
+
+void CheckPool(BetType betType, int race, const std::vector<PoolTicket>& tickets, const Card& card,
+               std::string_view input) {
+  std::vector<RaceLine> races;
+  const int legs = IsPositionBet(betType) ? 1 : RowCountOf(betType);
+  for (int leg = 0; leg < legs; ++leg) {
+    const RaceLine* line = card.Find(race + leg);
+    if (line == nullptr) return;
+    races.push_back(*line);
+  }
+  if (OutcomeCount(betType, races) > kMaxWalk) return;
+  const std::optional<OutcomeTable> table = TableOfOutcomes(betType, races, tickets);
+  Require(table.has_value(), "no table for a small pool", input);
+  std::map<std::string, Walked> listed;
+  for (std::size_t i = 0; i < table->patterns.size(); ++i) {
+    const PatternFigures& f = table->patterns[i];
+    Require(f.pattern.length == RowCountOf(betType), "a pattern of the wrong length", input, PatternText(f.pattern));
+    if (i > 0) {
+      const GradePattern& before = table->patterns[i - 1].pattern;
+      Require(std::lexicographical_compare(before.grades.begin(), before.grades.begin() + before.length,
+                                           f.pattern.grades.begin(), f.pattern.grades.begin() + f.pattern.length),
+              "patterns out of order", input, PatternText(f.pattern));
+    }
+    listed[PatternText(f.pattern)] = Walked{f.outcomes, f.covered, f.leastCents, f.mostCents};
+  }
+  const std::map<std::string, Walked> walked = WalkEveryOutcome(betType, races, tickets);
+  for (const auto& [pattern, w] : walked) {
+    const auto it = listed.find(pattern);
+    Require(it != listed.end(), "a pattern with outcomes missing from the table", input, pattern);
+    Require(it->second == w, "the table's figures differ from the walk's", input, pattern);
+  }
+  Require(listed.size() == walked.size(), "a pattern in the table without outcomes", input);
+  const std::string text = OutcomeTableText(*table);
+  ForEachLine(text, [&](std::size_t, std::string_view line) {
+    if (!line.empty()) Require(IsOutcomeTableLine(line), "a table line not taken as one", input, line);
+  });
+  Require(!text.empty() && text.back() == '\n', "a table text not ended by a line end", input, text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const DecodedText decoded = DecodeText(std::string(input));
+
+  Card card;
+  std::vector<std::string> ticketLines;
+  ForEachLine(decoded.text, [&](std::size_t number, std::string_view line) {
+    if (IsRaceLine(line)) {
+      CheckRaceLine(line);
+      const std::optional<RaceLine> race = ReadRaceLine(line).race;
+      const bool fresh = race && card.Find(race->race) == nullptr;
+      const std::string error = card.Add(number, line);
+      CheckShown(error, line, "unsafe card message");
+      Require(error.empty() == fresh, "the card refuses a new race, or takes one twice or unread", line, error);
+      if (fresh) {
+        Require(card.Find(race->race) != nullptr && *card.Find(race->race) == *race, "the card holds another race",
+                line);
+      }
+    } else if (!IsSkippedLine(line) && !IsOutcomeTableLine(line) && ticketLines.size() < kMaxTickets) {
+      ticketLines.emplace_back(line);
+    }
+  });
+  const std::string cardText = card.Text();
+  ForEachLine(cardText, [&](std::size_t, std::string_view line) {
+    if (line.empty()) return;
+    const RaceLineReading reading = ReadRaceLine(line);
+    Require(reading.race.has_value(), "a line of the card's text is not read", input, line);
+    const RaceLine* held = card.Find(reading.race->race);
+    Require(held != nullptr && *held == *reading.race, "a line of the card's text reads as another race", input, line);
+  });
+
+  std::map<std::pair<BetType, int>, std::vector<PoolTicket>> pools;
+  for (const std::string& line : ticketLines) {
+    CheckTicket(line, card, FieldRule::kGrow);
+    const std::optional<Ticket> ticket = CheckTicket(line, card, FieldRule::kFixed);
+    if (!ticket || ticket->race == 0) continue;
+    PoolTicket pooled;
+    pooled.rows = ticket->rows;
+    pooled.baseCents = ticket->unitCents;
+    pools[{ticket->betType, ticket->race}].push_back(pooled);
+  }
+  for (const auto& [pool, tickets] : pools) CheckPool(pool.first, pool.second, tickets, card, input);
+  return 0;
+}
