@@ -47,41 +47,23 @@
 #include "calc/text.h"
 #include "calc/ticket_read.h"
 #include "calc/wager.h"
+#include "fuzz/text_checks.h"
+#include "tests/reference/reference_outcomes.h"
+
+namespace tallyhorn::fuzz {
+const char* const kTarget = "card_fuzz";
+}  // namespace tallyhorn::fuzz
 
 namespace {
 
 using namespace tallyhorn;
+using namespace tallyhorn::fuzz;
 
 // Enough tickets to make pools of more than one, few enough that each input
 // runs in well under a few milliseconds.
 constexpr std::size_t kMaxTickets = 4;
 // The most outcomes a pool may have for the walk over every one of them.
 constexpr std::uint64_t kMaxWalk = 2000;
-
-// The longest message: fixed words and lists (under 300 characters) and at
-// most two quoted or cut texts, each character shown in at most 7 bytes.
-constexpr std::size_t kMessageLimit = 300 + 2 * (kQuotedTextLimit * 7 + 5);
-
-[[noreturn]] void Fail(const char* what, std::string_view text, std::string_view detail = {}) {
-  std::fprintf(stderr, "card_fuzz: %s\n  text   %s\n  detail %s\n", what, QuoteText(text).c_str(),
-               QuoteText(detail).c_str());
-  std::abort();
-}
-
-void Require(bool holds, const char* what, std::string_view text, std::string_view detail = {}) {
-  if (!holds) Fail(what, text, detail);
-}
-
-HorseMask Span(int last) { return last <= 0 ? 0u : (last >= 32 ? ~0u : (HorseMask{1} << last) - 1u); }
-
-// A message: one line, no control characters, bounded.
-void CheckShown(std::string_view shown, std::string_view text, const char* what) {
-  Require(shown.size() <= kMessageLimit, what, text, shown);
-  for (char c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    Require(byte >= 0x20 && byte != 0x7F, what, text, shown);
-  }
-}
 
 // A race line read on its own: a race that writes back as itself, or a message.
 void CheckRaceLine(std::string_view line) {
@@ -143,62 +125,6 @@ std::optional<Ticket> CheckTicket(std::string_view line, const Card& card, Field
   return ticket;
 }
 
-struct Walked {
-  std::uint64_t outcomes = 0;
-  std::uint64_t covered = 0;
-  std::uint64_t least = 0;
-  std::uint64_t most = 0;
-  bool operator==(const Walked&) const = default;
-};
-
-// Every outcome of the races walked: one horse of each leg's field, or an
-// ordered choice of different horses of the one race; for each, its pattern
-// and the sum of the bases of the tickets that cover it.
-std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
-                                               const std::vector<PoolTicket>& tickets) {
-  std::map<std::string, Walked> table;
-  const auto legs = static_cast<std::size_t>(RowCountOf(betType));
-  const bool oneRace = IsPositionBet(betType);
-  std::vector<int> horses;
-  auto walk = [&](auto& self) -> void {
-    const std::size_t leg = horses.size();
-    if (leg == legs) {
-      std::string pattern;
-      std::uint64_t cents = 0;
-      bool covered = false;
-      for (std::size_t l = 0; l < legs; ++l) {
-        if (l > 0) pattern += '/';
-        pattern += GradeLetter(GradeOf(races[oneRace ? 0 : l], horses[l]));
-      }
-      for (const PoolTicket& ticket : tickets) {
-        bool holds = true;
-        for (std::size_t l = 0; l < legs; ++l) holds = holds && ((ticket.rows[l] >> (horses[l] - 1)) & 1u) != 0;
-        if (holds) {
-          covered = true;
-          cents += static_cast<std::uint64_t>(ticket.baseCents);
-        }
-      }
-      Walked& w = table[pattern];
-      ++w.outcomes;
-      if (covered) {
-        w.least = w.covered == 0 ? cents : std::min(w.least, cents);
-        w.most = std::max(w.most, cents);
-        ++w.covered;
-      }
-      return;
-    }
-    const RaceLine& race = races[oneRace ? 0 : leg];
-    for (int horse = 1; horse <= race.field; ++horse) {
-      if (oneRace && std::find(horses.begin(), horses.end(), horse) != horses.end()) continue;
-      horses.push_back(horse);
-      self(self);
-      horses.pop_back();
-    }
-  };
-  walk(walk);
-  return table;
-}
-
 // The number of outcomes of the races, or more than kMaxWalk when it is more.
 std::uint64_t OutcomeCount(BetType betType, const std::vector<RaceLine>& races) {
   std::uint64_t count = 1;
@@ -223,7 +149,7 @@ void CheckPool(BetType betType, int race, const std::vector<PoolTicket>& tickets
   if (OutcomeCount(betType, races) > kMaxWalk) return;
   const std::optional<OutcomeTable> table = TableOfOutcomes(betType, races, tickets);
   Require(table.has_value(), "no table for a small pool", input);
-  std::map<std::string, Walked> listed;
+  std::map<std::string, reference::Walked> listed;
   for (std::size_t i = 0; i < table->patterns.size(); ++i) {
     const PatternFigures& f = table->patterns[i];
     Require(f.pattern.length == RowCountOf(betType), "a pattern of the wrong length", input, PatternText(f.pattern));
@@ -233,9 +159,9 @@ void CheckPool(BetType betType, int race, const std::vector<PoolTicket>& tickets
                                            f.pattern.grades.begin(), f.pattern.grades.begin() + f.pattern.length),
               "patterns out of order", input, PatternText(f.pattern));
     }
-    listed[PatternText(f.pattern)] = Walked{f.outcomes, f.covered, f.leastCents, f.mostCents};
+    listed[PatternText(f.pattern)] = reference::Walked{f.outcomes, f.covered, f.leastCents, f.mostCents};
   }
-  const std::map<std::string, Walked> walked = WalkEveryOutcome(betType, races, tickets);
+  const std::map<std::string, reference::Walked> walked = reference::WalkEveryOutcome(betType, races, tickets);
   for (const auto& [pattern, w] : walked) {
     const auto it = listed.find(pattern);
     Require(it != listed.end(), "a pattern with outcomes missing from the table", input, pattern);

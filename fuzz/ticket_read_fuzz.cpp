@@ -43,43 +43,21 @@
 
 #include "calc/counting.h"
 #include "calc/text.h"
-#include "calc/ticket_text.h"
 #include "calc/ticket_read.h"
+#include "calc/ticket_text.h"
 #include "calc/wager.h"
+#include "fuzz/text_checks.h"
+
+namespace tallyhorn::fuzz {
+const char* const kTarget = "ticket_read_fuzz";
+}  // namespace tallyhorn::fuzz
 
 namespace {
 
 using namespace tallyhorn;
+using namespace tallyhorn::fuzz;
 
 constexpr std::size_t kHeaderSize = 2 + kRowCount + 20;
-
-// The longest message the reader can write: its fixed words and lists
-// (under 300 characters) and at most two quoted or cut texts of 40
-// characters, each shown in at most 7 bytes ("\uE0001"), and "...".
-constexpr std::size_t kMessageLimit = 300 + 2 * (kQuotedTextLimit * 7 + 5);
-
-// Prints what broke a check, with the text when there is one, then stops the
-// run as a crash.
-[[noreturn]] void Fail(const char* what, std::string_view text, std::string_view detail = {}) {
-  std::fprintf(stderr, "ticket_read_fuzz: %s\n  text   %s\n  detail %s\n", what, QuoteText(text).c_str(),
-               QuoteText(detail).c_str());
-  std::abort();
-}
-
-void Require(bool holds, const char* what, std::string_view text, std::string_view detail = {}) {
-  if (!holds) Fail(what, text, detail);
-}
-
-HorseMask Span(int last) { return last <= 0 ? 0u : (last >= 32 ? ~0u : (HorseMask{1} << last) - 1u); }
-
-// A message or a quoted text: one line, no control characters, bounded.
-void CheckShown(std::string_view shown, std::string_view text, const char* what) {
-  Require(shown.size() <= kMessageLimit, what, text, shown);
-  for (char c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    Require(byte >= 0x20 && byte != 0x7F, what, text, shown);
-  }
-}
 
 // The first line of the ticket box for the state, as tallyhorn-cli prints
 // it: a state that covers nothing is written as if it covered one.

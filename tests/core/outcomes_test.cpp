@@ -11,66 +11,13 @@
 
 #include "calc/card.h"
 #include "calc/outcomes.h"
+#include "tests/reference/reference_outcomes.h"
 
 namespace tallyhorn {
 namespace {
 
-// What the plain walk finds for a pattern.
-struct Walked {
-  std::uint64_t outcomes = 0;
-  std::uint64_t covered = 0;
-  std::uint64_t least = 0;
-  std::uint64_t most = 0;
-};
-
-/*
- * Every outcome walked: each horse of each leg's field, or each ordered
- * choice of different horses of the one race; for each, its pattern and the
- * tickets whose rows hold its horses.
- */
-std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
-                                               const std::vector<PoolTicket>& tickets) {
-  std::map<std::string, Walked> table;
-  const int legs = RowCountOf(betType);
-  std::vector<int> horses;
-  auto walk = [&](auto& self) -> void {
-    const std::size_t leg = horses.size();
-    if (leg == static_cast<std::size_t>(legs)) {
-      std::string pattern;
-      std::uint64_t cents = 0;
-      bool covered = false;
-      for (std::size_t l = 0; l < leg; ++l) {
-        if (l > 0) pattern += '/';
-        pattern += GradeLetter(GradeOf(races[IsPositionBet(betType) ? 0 : l], horses[l]));
-      }
-      for (const PoolTicket& ticket : tickets) {
-        bool holds = true;
-        for (std::size_t l = 0; l < leg; ++l) holds = holds && (ticket.rows[l] >> (horses[l] - 1) & 1u) != 0;
-        if (holds) {
-          covered = true;
-          cents += ticket.baseCents;
-        }
-      }
-      Walked& w = table[pattern];
-      ++w.outcomes;
-      if (covered) {
-        w.least = w.covered == 0 ? cents : std::min(w.least, cents);
-        w.most = std::max(w.most, cents);
-        ++w.covered;
-      }
-      return;
-    }
-    const RaceLine& race = races[IsPositionBet(betType) ? 0 : leg];
-    for (int horse = 1; horse <= race.field; ++horse) {
-      if (IsPositionBet(betType) && std::find(horses.begin(), horses.end(), horse) != horses.end()) continue;
-      horses.push_back(horse);
-      self(self);
-      horses.pop_back();
-    }
-  };
-  walk(walk);
-  return table;
-}
+using reference::Walked;
+using reference::WalkEveryOutcome;
 
 std::map<std::string, Walked> AsMap(const OutcomeTable& table) {
   std::map<std::string, Walked> map;

@@ -1,0 +1,35 @@
+// The plain walk the outcome table by grades is checked against (tests and
+// fuzzers): every outcome of the races, one by one.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/card.h"
+#include "calc/outcomes.h"
+#include "calc/wager.h"
+
+namespace tallyhorn::reference {
+
+// What the walk finds for a pattern ("A/B/X"): its outcomes, those covered,
+// and the least and most the tickets hold on one covered outcome, in cents.
+struct Walked {
+  std::uint64_t outcomes = 0;
+  std::uint64_t covered = 0;
+  std::uint64_t least = 0;
+  std::uint64_t most = 0;
+  bool operator==(const Walked&) const = default;
+};
+
+/*
+ * Every outcome of the races walked: one horse of each leg's field, or an
+ * ordered choice of different horses of the one race; for each, its
+ * pattern and the sum of the bases of the tickets whose rows hold its
+ * horses.
+ */
+std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
+                                               const std::vector<PoolTicket>& tickets);
+
+}  // namespace tallyhorn::reference
