@@ -18,7 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# Tests start the programs through scripts/wine-run.sh, which starts a
+# program again when wine ends before the program ran at all.
 find_program(TALLYHORN_WINE NAMES wine wine64)
 if(TALLYHORN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLYHORN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 endif()
