@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "calc/figures.h"
 #include "calc/text.h"
@@ -491,6 +493,43 @@ std::string OutcomeTableText(const OutcomeTable& table) {
       if (figures.mostCents != figures.leastCents) text += " to $" + GroupedDollars(WideNumber(figures.mostCents));
     }
     text += '\n';
+  }
+  return text;
+}
+
+std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& card) {
+  // The map orders pools by bet type, then race.
+  std::map<std::pair<BetType, int>, std::vector<PoolTicket>> grouped;
+  for (const Ticket& ticket : tickets) {
+    if (ticket.race == 0 || !IsValidBetType(ticket.betType)) continue;
+    PoolTicket pooled;
+    pooled.rows = ticket.rows;
+    pooled.baseCents = ticket.unitCents;
+    grouped[{ticket.betType, ticket.race}].push_back(pooled);
+  }
+  std::vector<CardPool> pools;
+  for (auto& [key, pooled] : grouped) {
+    CardPool pool;
+    pool.betType = key.first;
+    pool.race = key.second;
+    const int races = IsPositionBet(pool.betType) ? 1 : RowCountOf(pool.betType);
+    for (int leg = 0; leg < races; ++leg) {
+      const RaceLine* line = card.Find(pool.race + leg);
+      if (line == nullptr) break;
+      pool.races.push_back(*line);
+    }
+    if (pool.races.size() != static_cast<std::size_t>(races)) continue;
+    pool.tickets = std::move(pooled);
+    pools.push_back(std::move(pool));
+  }
+  return pools;
+}
+
+std::string OutcomeTablesText(std::span<const Ticket> tickets, const Card& card) {
+  std::string text;
+  for (const CardPool& pool : PoolsOnCard(tickets, card)) {
+    const std::optional<OutcomeTable> table = TableOfOutcomes(pool.betType, pool.races, pool.tickets);
+    text += table ? OutcomeTableText(*table) : TooManyForTableText(pool.betType, pool.race);
   }
   return text;
 }

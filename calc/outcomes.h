@@ -14,6 +14,7 @@
 
 #include "calc/card.h"
 #include "calc/counting.h"
+#include "calc/ticket.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
@@ -82,6 +83,31 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
  * "to" the most when they differ.
  */
 std::string OutcomeTableText(const OutcomeTable& table);
+
+/*
+ * A pool on the card: the tickets of one bet type on one race (tickets
+ * share combinations only within a pool), with the race line of each race
+ * it runs over (one per leg of a Pick-N, the one race of a one-race bet).
+ */
+struct CardPool {
+  BetType betType = kPick4;
+  int race = kFirstRace;
+  std::vector<RaceLine> races;
+  std::vector<PoolTicket> tickets;
+};
+
+// The pools of the tickets on a race whose races all have race lines, in
+// bet-type order (Exacta first, Pick-8 last), then by race. Tickets without
+// a race, and pools running over a race the card lacks, have no table.
+std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& card);
+
+/*
+ * Every pool's table as tallyhorn-cli prints it after the summary line:
+ * OutcomeTableText for each of PoolsOnCard in turn, or TooManyForTableText
+ * for a pool of too many different tickets; "" when no pool is on the
+ * card. The tickets are resolved (their rows hold horses).
+ */
+std::string OutcomeTablesText(std::span<const Ticket> tickets, const Card& card);
 
 // The header written when a pool holds too many different tickets for a
 // table: "Pick-4 R5 by grades: more than 4,096 different tickets".

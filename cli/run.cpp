@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -266,7 +265,7 @@ class TicketRun {
     Resolve();
     WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_,
                        [this](std::string_view piece) { out_ << piece; });
-    PrintTables();
+    out_ << OutcomeTablesText(accepted_, card_);
   }
 
   bool rejected() const { return rejected_ != 0; }
@@ -307,32 +306,6 @@ class TicketRun {
       if (!refused[i]) accepted_[kept++] = accepted_[i];
     }
     accepted_.resize(kept);
-  }
-
-  // The outcome table of each pool of tickets on a race (one bet type, one
-  // race) whose races all have race lines, in bet-type order, then by race.
-  void PrintTables() {
-    std::map<std::pair<BetType, int>, std::vector<PoolTicket>> pools;
-    for (const Ticket& ticket : accepted_) {
-      if (ticket.race == 0) continue;
-      PoolTicket pooled;
-      pooled.rows = ticket.rows;
-      pooled.baseCents = ticket.unitCents;
-      pools[{ticket.betType, ticket.race}].push_back(pooled);
-    }
-    for (const auto& [pool, tickets] : pools) {
-      const auto& [betType, race] = pool;
-      std::vector<RaceLine> races;
-      const int legs = IsPositionBet(betType) ? 1 : RowCountOf(betType);
-      for (int leg = 0; leg < legs; ++leg) {
-        const RaceLine* line = card_.Find(race + leg);
-        if (line == nullptr) break;
-        races.push_back(*line);
-      }
-      if (races.size() != static_cast<std::size_t>(legs)) continue;
-      const std::optional<OutcomeTable> table = TableOfOutcomes(betType, races, tickets);
-      out_ << (table ? OutcomeTableText(*table) : TooManyForTableText(betType, race));
-    }
   }
 
   FieldSizes fields_;

@@ -137,15 +137,10 @@ std::uint64_t OutcomeCount(BetType betType, const std::vector<RaceLine>& races) 
   return count;
 }
 
-void CheckPool(BetType betType, int race, const std::vector<PoolTicket>& tickets, const Card& card,
-               std::string_view input) {
-  std::vector<RaceLine> races;
-  const int legs = IsPositionBet(betType) ? 1 : RowCountOf(betType);
-  for (int leg = 0; leg < legs; ++leg) {
-    const RaceLine* line = card.Find(race + leg);
-    if (line == nullptr) return;
-    races.push_back(*line);
-  }
+void CheckPool(const CardPool& pool, std::string_view input) {
+  const BetType betType = pool.betType;
+  const std::vector<RaceLine>& races = pool.races;
+  const std::vector<PoolTicket>& tickets = pool.tickets;
   if (OutcomeCount(betType, races) > kMaxWalk) return;
   const std::optional<OutcomeTable> table = TableOfOutcomes(betType, races, tickets);
   Require(table.has_value(), "no table for a small pool", input);
@@ -208,16 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(held != nullptr && *held == *reading.race, "a line of the card's text reads as another race", input, line);
   });
 
-  std::map<std::pair<BetType, int>, std::vector<PoolTicket>> pools;
+  std::vector<Ticket> tickets;
   for (const std::string& line : ticketLines) {
     CheckTicket(line, card, FieldRule::kGrow);
-    const std::optional<Ticket> ticket = CheckTicket(line, card, FieldRule::kFixed);
-    if (!ticket || ticket->race == 0) continue;
-    PoolTicket pooled;
-    pooled.rows = ticket->rows;
-    pooled.baseCents = ticket->unitCents;
-    pools[{ticket->betType, ticket->race}].push_back(pooled);
+    if (const std::optional<Ticket> ticket = CheckTicket(line, card, FieldRule::kFixed)) tickets.push_back(*ticket);
   }
-  for (const auto& [pool, tickets] : pools) CheckPool(pool.first, pool.second, tickets, card, input);
+  for (const CardPool& pool : PoolsOnCard(tickets, card)) CheckPool(pool, input);
   return 0;
 }
