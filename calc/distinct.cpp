@@ -749,43 +749,42 @@ CombinationCount CountOneType(std::span<const Ticket> tickets, BetType betType, 
 
 }  // namespace
 
-std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled) {
+std::optional<DistinctByPool> CountDistinctByPool(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled) {
   std::array<bool, kBetTypeCount> present{};
   for (const Ticket& ticket : tickets) {
     if (IsValidBetType(ticket.betType)) present[static_cast<std::size_t>(ticket.betType)] = true;
   }
   StopWatch stop(cancelled);
-  DistinctByBetType counts;
+  DistinctByPool counts;
   for (BetType betType = 0; betType < kBetTypeCount; ++betType) {
     if (!present[static_cast<std::size_t>(betType)]) continue;
-    // Tickets on different races share nothing: the type's count is the sum
-    // over its races, and the one pool of race 0 for tickets without a race.
+    // Tickets on different races share nothing: each race is its own pool,
+    // and race 0 the one pool of the type's tickets without a race.
     std::set<int> races;
     for (const Ticket& ticket : tickets) {
       if (ticket.betType == betType) races.insert(ticket.race);
     }
-    CombinationCount count = 0;
     for (const int race : races) {
       if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
-      count += CountOneType(tickets, betType, race, stop);
+      const CombinationCount count = CountOneType(tickets, betType, race, stop);
       // Once the flag was seen the parts after it answered 0, so the count is
       // short; a count that ended before the flag was seen is whole and kept.
       if (stop.SeenStop()) return std::nullopt;
+      counts.push_back(PoolCount{betType, race, count});
     }
-    counts.emplace_back(betType, count);
   }
   return counts;
 }
 
 std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled) {
-  const std::optional<DistinctByBetType> counts = CountDistinctByBetType(tickets, cancelled);
+  const std::optional<DistinctByPool> counts = CountDistinctByPool(tickets, cancelled);
   if (!counts) return std::nullopt;
   return DistinctTotal(*counts);
 }
 
-CombinationCount DistinctTotal(const DistinctByBetType& byType) {
+CombinationCount DistinctTotal(const DistinctByPool& byPool) {
   CombinationCount total = 0;
-  for (const auto& [betType, count] : byType) total += count;
+  for (const PoolCount& pool : byPool) total += pool.count;
   return total;
 }
 

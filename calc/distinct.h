@@ -37,13 +37,23 @@ std::optional<CombinationCount> CountDistinct(std::span<const Ticket> tickets, c
 // The distinct count of each bet type the tickets hold (the sum over its
 // races), in bet-type order;
 // a bet type whose tickets all cover nothing has its entry, with 0.
-using DistinctByBetType = std::vector<std::pair<BetType, CombinationCount>>;
+// The distinct count of one pool: the tickets of one bet type on one race
+// (race 0 holds the tickets of the type that name no race).
+struct PoolCount {
+  BetType betType = kTrifecta;
+  int race = 0;
+  CombinationCount count = 0;
+  bool operator==(const PoolCount&) const = default;
+};
+using DistinctByPool = std::vector<PoolCount>;
 
 // The distinct count of all the tickets from their counts by bet type,
 // which share no combination: the sum.
-CombinationCount DistinctTotal(const DistinctByBetType& byType);
+CombinationCount DistinctTotal(const DistinctByPool& byPool);
 
 // The counts by bet type, given up as CountDistinct gives up.
-std::optional<DistinctByBetType> CountDistinctByBetType(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled);
+// Each pool's count, in bet-type order, then by race; nothing once
+// cancelled.
+std::optional<DistinctByPool> CountDistinctByPool(std::span<const Ticket> tickets, const std::atomic<bool>& cancelled);
 
 }  // namespace tallyhorn

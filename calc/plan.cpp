@@ -1,23 +1,26 @@
 #include "calc/plan.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "calc/format.h"
 #include "calc/summary.h"
+#include "calc/ticket_read.h"
 
 namespace tallyhorn {
 
 bool SameRow(const PlanRow& a, const PlanRow& b) {
   if (a.IsNote() || b.IsNote()) return a.note == b.note;
-  return SameBet(a.ticket, b.ticket);
+  if (a.IsRaceLine() || b.IsRaceLine()) return a.raceLine == b.raceLine;
+  return SameBet(a.ticket, b.ticket) && a.ticket.grades == b.ticket.grades;
 }
 
 std::vector<Ticket> TicketsOf(std::span<const PlanRow> rows) {
   std::vector<Ticket> tickets;
   tickets.reserve(rows.size());
   for (const PlanRow& row : rows) {
-    if (!row.IsNote()) tickets.push_back(row.ticket);
+    if (row.IsTicket()) tickets.push_back(row.ticket);
   }
   return tickets;
 }
@@ -41,7 +44,40 @@ void Plan::Splice(std::size_t index, const std::vector<PlanRow>& out, const std:
   const auto at = rows_.begin() + static_cast<std::ptrdiff_t>(index);
   rows_.erase(at, at + static_cast<std::ptrdiff_t>(out.size()));
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), in.begin(), in.end());
-  tickets_ = TicketsOf(rows_);
+  Stand();
+}
+
+/*
+ * Every ticket stands against the card anew after each change: a regraded
+ * race changes the horses of every ticket written in grades on it, and a
+ * ticket is made whole in a microsecond or so, so even a plan of thousands
+ * of tickets is stood again at once. Fields are as a pasted ticket's (12,
+ * growing to the highest horse) where the card has no race line.
+ */
+void Plan::Stand() {
+  card_ = Card();
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (rows_[r].IsRaceLine()) card_.Add(r + 1, *rows_[r].raceLine);
+  }
+  FieldSizes fields{};
+  fields.fill(kDefaultFieldSize);
+  standings_.assign(rows_.size(), TicketStanding{});
+  tickets_.clear();
+  refused_ = 0;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (!rows_[r].IsTicket()) continue;
+    TicketStanding& standing = standings_[r];
+    standing.ticket = rows_[r].ticket;
+    Resolution resolution = ResolveTicket(standing.ticket, card_, fields, FieldRule::kGrow);
+    standing.error = std::move(resolution.error);
+    standing.note = std::move(resolution.note);
+    if (standing.error.empty()) {
+      tickets_.push_back(standing.ticket);
+    } else {
+      standing.ticket = rows_[r].ticket;
+      ++refused_;
+    }
+  }
 }
 
 std::size_t Plan::Change(std::size_t index, std::vector<PlanRow> before, std::vector<PlanRow> after,
@@ -65,8 +101,26 @@ std::size_t Plan::Add(const Ticket& ticket) {
   return Change(row, {}, {ticket}, row);
 }
 
+std::optional<std::size_t> Plan::AddTickets(const std::vector<Ticket>& tickets) {
+  if (tickets.empty()) return std::nullopt;
+  const std::size_t row = rows_.size();
+  return Change(row, {}, std::vector<PlanRow>(tickets.begin(), tickets.end()), row);
+}
+
+std::optional<std::size_t> Plan::SetRaceLine(const RaceLine& line) {
+  // The race lines lead in race order: the race's own row, or the place
+  // after the lines of earlier races.
+  std::size_t at = 0;
+  while (at < rows_.size() && rows_[at].IsRaceLine() && rows_[at].raceLine->race < line.race) ++at;
+  if (at < rows_.size() && rows_[at].IsRaceLine() && rows_[at].raceLine->race == line.race) {
+    if (*rows_[at].raceLine == line) return std::nullopt;
+    return Change(at, {rows_[at]}, {PlanRow::Race(line)}, at);
+  }
+  return Change(at, {}, {PlanRow::Race(line)}, at);
+}
+
 std::optional<std::size_t> Plan::Replace(std::size_t row, const Ticket& ticket) {
-  if (row >= rows_.size() || SameRow(rows_[row], ticket)) return std::nullopt;
+  if (row >= rows_.size() || rows_[row].IsRaceLine() || SameRow(rows_[row], ticket)) return std::nullopt;
   return Change(row, {rows_[row]}, {ticket}, row);
 }
 
@@ -78,12 +132,12 @@ std::optional<std::size_t> Plan::Remove(std::size_t row) {
 }
 
 std::optional<std::size_t> Plan::MoveUp(std::size_t row) {
-  if (row == 0 || row >= rows_.size()) return std::nullopt;
+  if (row == 0 || row >= rows_.size() || rows_[row].IsRaceLine() || rows_[row - 1].IsRaceLine()) return std::nullopt;
   return Change(row - 1, {rows_[row - 1], rows_[row]}, {rows_[row], rows_[row - 1]}, row - 1);
 }
 
 std::optional<std::size_t> Plan::MoveDown(std::size_t row) {
-  if (row + 1 >= rows_.size()) return std::nullopt;
+  if (row + 1 >= rows_.size() || rows_[row].IsRaceLine() || rows_[row + 1].IsRaceLine()) return std::nullopt;
   return Change(row, {rows_[row], rows_[row + 1]}, {rows_[row + 1], rows_[row]}, row + 1);
 }
 
@@ -115,7 +169,7 @@ std::optional<std::size_t> Plan::Redo() { return Replay(redo_, undo_, true); }
 
 void Plan::Reset(std::vector<PlanRow> rows) {
   rows_ = std::move(rows);
-  tickets_ = TicketsOf(rows_);
+  Stand();
   undo_.clear();
   redo_.clear();
   state_ = ++lastState_;
@@ -123,23 +177,21 @@ void Plan::Reset(std::vector<PlanRow> rows) {
 
 PlanFigures FiguresOf(std::span<const Ticket> tickets) {
   PlanFigures figures;
-  std::vector<BetTypeFigures> types(kBetTypeCount);
+  // The map orders the pools by bet type, then by race.
+  std::map<std::pair<BetType, int>, PoolFigures> pools;
   for (const Ticket& ticket : tickets) {
     if (!IsValidBetType(ticket.betType)) continue;
     const TicketFigures one = FiguresOfTicket(ticket);
-    BetTypeFigures& type = types[static_cast<std::size_t>(ticket.betType)];
-    ++type.tickets;
-    type.bets.Add(one.bets);
+    PoolFigures& pool = pools[{ticket.betType, ticket.race}];
+    pool.betType = ticket.betType;
+    pool.race = ticket.race;
+    ++pool.tickets;
+    pool.bets.Add(one.bets);
     ++figures.tickets;
     figures.bets.Add(one.bets);
     figures.cents.Add(one.cents);
   }
-  for (BetType betType = 0; betType < kBetTypeCount; ++betType) {
-    BetTypeFigures& type = types[static_cast<std::size_t>(betType)];
-    if (type.tickets == 0) continue;
-    type.betType = betType;
-    figures.byType.push_back(type);
-  }
+  for (const auto& [key, pool] : pools) figures.byPool.push_back(pool);
   return figures;
 }
 
@@ -152,16 +204,17 @@ TicketRowTexts RowTextsOf(const Ticket& ticket) {
   return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(figures.bets)), std::move(cost)};
 }
 
-std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByBetType>& distinct) {
+std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByPool>& distinct) {
   if (figures.tickets == 0) return "No tickets yet: Ctrl+Enter in the calculator adds its ticket to the plan.";
   std::string text;
-  for (const BetTypeFigures& type : figures.byType) {
+  for (const PoolFigures& type : figures.byPool) {
     text += BetTypeTable[static_cast<std::size_t>(type.betType)].name;
+    if (type.race != 0) text.append(" R").append(std::to_string(type.race));
     text.append(": ").append(Tickets(type.tickets)).append(", ").append(Bets(type.bets)).append(", ");
     std::optional<CombinationCount> count;
     if (distinct) {
-      for (const auto& [betType, typeCount] : *distinct) {
-        if (betType == type.betType) count = typeCount;
+      for (const PoolCount& pool : *distinct) {
+        if (pool.betType == type.betType && pool.race == type.race) count = pool.count;
       }
     }
     if (count) {
@@ -180,6 +233,11 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
   text.append("Plan: ").append(Tickets(figures.tickets)).append(", ").append(Bets(figures.bets));
   text.append(", total $").append(GroupedDollars(figures.cents));
   return text;
+}
+
+std::string PlanCopyText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t refused,
+                         const std::string& tables) {
+  return TicketSetText(tickets, distinct, refused) + tables;
 }
 
 }  // namespace tallyhorn

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "calc/card.h"
 #include "calc/format.h"
+#include "calc/outcomes.h"
 #include "calc/summary.h"
 #include "calc/text.h"
 #include "calc/ticket_read.h"
@@ -19,19 +21,34 @@ PlanFileReading ReadPlanFile(std::string bytes) {
   }
   FieldSizes fields{};
   fields.fill(kDefaultFieldSize);
+  Card card;  // the races read so far, to refuse a second line for one
   ForEachLine(decoded.text, [&](std::size_t number, std::string_view line) {
     if (IsNoteLine(line)) {
       reading.rows.push_back(PlanRow::Note(std::string(line)));
       return;
     }
-    if (IsSkippedLine(line)) return;
-    TicketReading read = ReadTicket(line, fields, FieldRule::kGrow);
+    if (IsSkippedLine(line) || IsOutcomeTableLine(line)) return;
+    if (IsRaceLine(line)) {
+      if (std::string error = card.Add(number, line); !error.empty()) {
+        reading.faults.push_back(PlanLineFault{number, std::move(error), true});
+      }
+      return;
+    }
+    TicketReading read = ReadTicket(line, fields, FieldRule::kGrow, TicketNotation::kRacesAndGrades);
     if (read.ticket) {
       reading.rows.emplace_back(*read.ticket);
     } else {
       reading.faults.push_back(PlanLineFault{number, std::move(read.error)});
     }
   });
+  // The race lines lead, in race order, as the plan keeps them.
+  std::vector<PlanRow> rows;
+  rows.reserve(card.Size() + reading.rows.size());
+  ForEachLine(card.Text(), [&](std::size_t, std::string_view line) {
+    if (const std::optional<RaceLine> race = ReadRaceLine(line).race) rows.push_back(PlanRow::Race(*race));
+  });
+  for (PlanRow& row : reading.rows) rows.push_back(std::move(row));
+  reading.rows = std::move(rows);
   return reading;
 }
 
@@ -46,20 +63,28 @@ std::string PlanFileText(std::span<const Ticket> tickets) {
 
 std::string PlanFileText(std::span<const PlanRow> rows) {
   std::string text;
+  std::vector<RaceLine> races;
   for (const PlanRow& row : rows) {
+    if (row.IsRaceLine()) races.push_back(*row.raceLine);
+  }
+  std::stable_sort(races.begin(), races.end(), [](const RaceLine& a, const RaceLine& b) { return a.race < b.race; });
+  for (const RaceLine& race : races) text.append(RaceLineText(race)).append("\r\n");
+  for (const PlanRow& row : rows) {
+    if (row.IsRaceLine()) continue;
     if (row.IsNote()) {
       text.append(row.note).append("\r\n");
       continue;
     }
     const Ticket& ticket = row.ticket;
-    const std::string lines = PrintedLines(ticket);
     bool emptyRow = false;
-    for (Row r = 0; r < RowCountOf(ticket.betType); ++r) emptyRow = emptyRow || ticket.rows[static_cast<std::size_t>(r)] == 0;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(ticket.betType)); ++r) {
+      emptyRow = emptyRow || (ticket.rows[r] == 0 && ticket.grades[r] == 0);
+    }
     // The notation has no empty row, so such a ticket (it covers nothing)
-    // is kept as a comment the player can read, not a line that fails.
+    // is kept as a comment the player can read, not a line that fails. A
+    // row of grades standing for no horse is written as its grades.
     if (emptyRow) text += "# covers nothing, a row has no horse: ";
-    text.append(lines, 0, lines.find('\n'));
-    text += "\r\n";
+    text.append(WrittenLine(ticket)).append("\r\n");
   }
   return text;
 }
@@ -69,7 +94,8 @@ std::string PlanFaultMessage(const PlanFileReading& reading) {
   std::string message;
   for (std::size_t i = 0; i < reading.faults.size() && i < kNamedFaultLimit; ++i) {
     if (!message.empty()) message += '\n';
-    message += NotATicketSentence(reading.faults[i].line, reading.faults[i].error);
+    const PlanLineFault& fault = reading.faults[i];
+    message += NotATicketSentence(fault.line, fault.error, fault.raceLine ? "a race line" : "a ticket");
   }
   if (reading.faults.size() > kNamedFaultLimit) {
     const std::size_t more = reading.faults.size() - kNamedFaultLimit;

@@ -1,13 +1,16 @@
-// One row of a betting plan: a ticket, or a note the player wrote among the
+// One row of a betting plan: a ticket, a race line of the day's card
+// ("Race 6: A 3  B 1,2,5  field 10"), or a note the player wrote among the
 // tickets of a plan file (a "#" line), kept where it stands so that every
 // save writes it back there.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "calc/card.h"
 #include "calc/ticket.h"
 
 namespace tallyhorn {
@@ -25,16 +28,29 @@ struct PlanRow {
     return row;
   }
 
-  bool IsNote() const { return !note.empty(); }
+  // A race line row.
+  static PlanRow Race(const RaceLine& line) {
+    PlanRow row;
+    row.raceLine = line;
+    return row;
+  }
 
-  Ticket ticket;     // the ticket, when the row is not a note
-  std::string note;  // the note's line, or "" for a ticket
+  bool IsNote() const { return !note.empty(); }
+  bool IsRaceLine() const { return raceLine.has_value(); }
+  bool IsTicket() const { return !IsNote() && !IsRaceLine(); }
+
+  // The ticket, when the row is one: as written, so a ticket written in
+  // grades keeps its grades (the plan resolves it against its card).
+  Ticket ticket;
+  std::string note;                 // the note's line, or "" for another row
+  std::optional<RaceLine> raceLine;  // the race line, for a race line row
 };
 
-// The same note, or the same bet.
+// The same note, the same race line, or the same bet.
 bool SameRow(const PlanRow& a, const PlanRow& b);
 
-// The tickets of the rows, in order, the notes left out.
+// The tickets of the rows, in order, as written; notes and race lines left
+// out.
 std::vector<Ticket> TicketsOf(std::span<const PlanRow> rows);
 
 }  // namespace tallyhorn

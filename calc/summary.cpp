@@ -31,6 +31,32 @@ std::string RaceTicketLine(const Ticket& ticket, const std::string& head) {
 
 }  // namespace
 
+std::string WrittenLine(const Ticket& ticket) {
+  const std::string printed = PrintedLines(ticket);
+  std::string line = printed.substr(0, printed.find('\n'));
+  bool inGrades = false;
+  for (const GradeSet grades : ticket.grades) inGrades = inGrades || grades != 0;
+  if (ticket.race == 0 || !inGrades) return line;
+  line = line.substr(0, line.find(':')) + ":";
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(ticket.betType)); ++r) {
+    line += r == 0 ? " " : " / ";
+    if ((ticket.grades[r] & kGradeX) != 0) {
+      line += "ALL";  // the whole field, whatever else the row names
+      continue;
+    }
+    std::string items;
+    for (const Grade grade : {Grade::kA, Grade::kB, Grade::kC}) {
+      if ((ticket.grades[r] & GradeBit(grade)) != 0) items += GradeLetter(grade);
+    }
+    if (ticket.rows[r] != 0) {
+      if (!items.empty()) items += ',';
+      items += HorseListText(ticket.rows[r]);
+    }
+    line += items;
+  }
+  return line;
+}
+
 std::string PrintedLines(const Ticket& ticket) {
   WagerState state = StateOf(ticket);
   const bool coversNothing = state.combinationCount == 0;

@@ -22,6 +22,15 @@ namespace tallyhorn {
  */
 std::string PrintedLines(const Ticket& ticket);
 
+/*
+ * The ticket's line as written, for a plan file: a ticket written in
+ * grades keeps them ("$0.50 Pick-4 R5: A,12 / AB / ALL / C"), so the file
+ * follows the card when a horse is regraded; any other ticket is the first
+ * of its PrintedLines. Read back with races and grades, it is the same
+ * ticket.
+ */
+std::string WrittenLine(const Ticket& ticket);
+
 // What the summary line adds up.
 struct TicketTotals {
   std::size_t tickets = 0;

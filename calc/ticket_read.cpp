@@ -261,8 +261,8 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
   return good == 1 ? *firstGood : *first;
 }
 
-std::string NotATicketSentence(std::size_t line, std::string_view reason) {
-  std::string sentence = "Line " + std::to_string(line) + " is not a ticket: ";
+std::string NotATicketSentence(std::size_t line, std::string_view reason, std::string_view kind) {
+  std::string sentence = "Line " + std::to_string(line) + " is not " + std::string(kind) + ": ";
   const std::size_t start = sentence.size();
   sentence += reason;
   // Every reason starts with an ASCII word, which becomes a clause here.

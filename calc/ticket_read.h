@@ -128,7 +128,9 @@ TicketReading ReadOneTicket(std::string_view text, const FieldSizes& fields, Fie
  * not. "Line 2 is not a ticket: in Race B, there is no horse 21; a race has
  * at most 20 horses."
  */
-std::string NotATicketSentence(std::size_t line, std::string_view reason);
+// `kind` names what the line should have been: "a race line" for one that
+// starts as a race line does.
+std::string NotATicketSentence(std::size_t line, std::string_view reason, std::string_view kind = "a ticket");
 
 // The price of a text that is a price and nothing else ("$0.50", blanks
 // around allowed), read as a ticket's unit is; nothing for any other text.

@@ -82,7 +82,7 @@ ChangeTiming TimeChanges(DistinctCounter& counter, HWND window, const std::vecto
     const LONGLONG done = Now();
     if (i < 0 || !result) continue;
     timing.distinct = 0;
-    for (const auto& [betType, count] : result->byType) timing.distinct += count;
+    timing.distinct += DistinctTotal(result->byPool);
     times.push_back(Milliseconds(done - start));
   }
   timing.median = Median(times);

@@ -361,16 +361,15 @@ std::vector<Ticket> MixedPlan() {
 TEST(PlanDistinct, CountsEachBetTypeOfAMixedPlanAsThePlainWalk) {
   const std::vector<Ticket> plan = MixedPlan();
   const std::atomic<bool> never{false};
-  const std::optional<DistinctByBetType> counts = CountDistinctByBetType(plan, never);
+  const std::optional<DistinctByPool> counts = CountDistinctByPool(plan, never);
   ASSERT_TRUE(counts.has_value());
-  const DistinctByBetType expectedTypes{{kExacta, 0}, {kTrifecta, 0}, {kSuperfecta, 0}, {kSuperfecta6, 0},
-                                        {kPick4, 0},  {kPick5, 0},    {kPick8, 0}};
+  const std::vector<BetType> expectedTypes{kExacta, kTrifecta, kSuperfecta, kSuperfecta6, kPick4, kPick5, kPick8};
   ASSERT_EQ(counts->size(), expectedTypes.size());
   CombinationCount total = 0;
   for (std::size_t i = 0; i < counts->size(); ++i) {
-    const BetType betType = (*counts)[i].first;
-    const CombinationCount count = (*counts)[i].second;
-    EXPECT_EQ(betType, expectedTypes[i].first) << "entry " << i;
+    const BetType betType = (*counts)[i].betType;
+    const CombinationCount count = (*counts)[i].count;
+    EXPECT_EQ(betType, expectedTypes[i]) << "entry " << i;
     std::vector<Ticket> ofType;
     std::copy_if(plan.begin(), plan.end(), std::back_inserter(ofType), [&](const Ticket& t) { return t.betType == betType; });
     const std::optional<CombinationCount> walked = reference::PlainWalkDistinct(ofType);
@@ -387,9 +386,9 @@ TEST(PlanDistinct, AnswersNothingWhenCancelledBeforeItStarts) {
   const std::vector<Ticket> plan = MixedPlan();
   const std::atomic<bool> cancelled{true};
   EXPECT_EQ(CountDistinct(plan, cancelled), std::nullopt);
-  EXPECT_EQ(CountDistinctByBetType(plan, cancelled), std::nullopt);
+  EXPECT_EQ(CountDistinctByPool(plan, cancelled), std::nullopt);
   // With nothing to count there is nothing to give up.
-  EXPECT_EQ(CountDistinctByBetType({}, cancelled), DistinctByBetType{});
+  EXPECT_EQ(CountDistinctByPool({}, cancelled), DistinctByPool{});
 }
 
 /*

@@ -148,9 +148,9 @@ TEST(PlanSummary, ByBetTypeWithRepeatsAndTheWholeCost) {
   // twice.
   const std::vector<Ticket> tickets{Read(kA), Read(kB), Read("$1 Trifecta: 1 / 5 / 3,4,6"), Read(kC), Read(kC)};
   const PlanFigures figures = FiguresOf(tickets);
-  ASSERT_EQ(figures.byType.size(), 3u);
+  ASSERT_EQ(figures.byPool.size(), 3u);
 
-  const std::optional<DistinctByBetType> distinct = CountDistinctByBetType(tickets, std::atomic<bool>(false));
+  const std::optional<DistinctByPool> distinct = CountDistinctByPool(tickets, std::atomic<bool>(false));
   ASSERT_TRUE(distinct.has_value());
   EXPECT_EQ(PlanSummaryText(figures, distinct),
             "Exacta: 2 tickets, 4 bets, 2 distinct, 2 repeats\r\n"
@@ -179,7 +179,7 @@ TEST(PlanSummary, FiguresAreExactAtAnySize) {
   const PlanFigures figures = FiguresOf(tickets);
   EXPECT_EQ(GroupedDigits(figures.bets), "204,800,000,000,000");
   EXPECT_EQ(GroupedDollars(figures.cents), "204,800,000,000,000,000");
-  const DistinctByBetType distinct{{kPick8, 25'600'000'000}};
+  const DistinctByPool distinct{{kPick8, 0, 25'600'000'000}};
   EXPECT_EQ(PlanSummaryText(figures, distinct),
             "Pick-8: 8,000 tickets, 204,800,000,000,000 bets, 25,600,000,000 distinct, "
             "204,774,400,000,000 repeats\r\n"

@@ -79,14 +79,14 @@ TEST(DistinctCounter, PostsTheFiguresOfEachCount) {
     const std::optional<PlanDistinct> result = counter.Result(generation);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->generation, generation);
-    EXPECT_EQ(result->byType, CountDistinctByBetType(tickets, never));
+    EXPECT_EQ(result->byPool, CountDistinctByPool(tickets, never));
     EXPECT_FALSE(counter.Busy());
   }
   // An empty plan has no bet types, and still gets its notice.
   const std::uint64_t empty = counter.Start({});
   EXPECT_EQ(receiver.Notices(std::chrono::seconds(30), empty), std::vector<std::uint64_t>{empty});
   ASSERT_TRUE(counter.Result(empty).has_value());
-  EXPECT_TRUE(counter.Result(empty)->byType.empty());
+  EXPECT_TRUE(counter.Result(empty)->byPool.empty());
 }
 
 /*

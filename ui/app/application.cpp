@@ -22,7 +22,7 @@ void DestroyCalculator() {
 
 HWND StartPlan(const std::wstring& planFile) {
   ClosePlan();
-  planWindow = OpenPlanWindow(PlanLinks{CalculatorTicket, ShowTicketInCalculator, CalculatorDialog}, planFile);
+  planWindow = OpenPlanWindow(PlanLinks{CalculatorTicket, ShowTicketInCalculator, CalculatorDialog, {}}, planFile);
   return planWindow;
 }
 

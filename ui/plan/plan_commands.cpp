@@ -234,6 +234,15 @@ void Refresh(PlanWindowState& state, std::optional<std::size_t> select) {
   StartCount(state);
   ShowSummary(state);
   ShowTitle(state);
+  if (state.links.planChanged) state.links.planChanged();
+}
+
+void SetRaceLineStep(PlanWindowState& state, const RaceLine& line) {
+  ChangePlan(state, [&] { return state.plan.SetRaceLine(line); });
+}
+
+void AddTicketsStep(PlanWindowState& state, const std::vector<Ticket>& tickets) {
+  ChangePlan(state, [&] { return state.plan.AddTickets(tickets); });
 }
 
 void AddTicket(PlanWindowState& state, HWND owner) {
@@ -286,16 +295,20 @@ void OpenPlanFile(PlanWindowState& state, const std::wstring& path) {
   }
 }
 
-// The selected ticket into the calculator; a note has none to show.
+// The selected ticket into the calculator, as it stands against the card:
+// a ticket written in grades goes as the horses they stand for, with its
+// race. A note or a race line has none to show, nor has a ticket the card
+// refuses.
 void ShowSelectedInCalculator(PlanWindowState& state) {
   const std::optional<std::size_t> row = SelectedRow(state);
   if (!row) return;
   const PlanRow& selected = state.plan.Rows()[*row];
-  if (selected.IsNote() || !state.links.showInCalculator) {
+  const TicketStanding& standing = state.plan.StandingOf(*row);
+  if (!selected.IsTicket() || !standing.error.empty() || !state.links.showInCalculator) {
     MessageBeep(MB_OK);
     return;
   }
-  state.links.showInCalculator(selected.ticket);
+  state.links.showInCalculator(standing.ticket);
 }
 
 void Command(PlanWindowState& state, int id) {

@@ -1,5 +1,7 @@
 #include "ui/plan/plan_counter.h"
 
+#include "calc/outcomes.h"
+
 namespace tallyhorn {
 
 DistinctCounter::DistinctCounter(HWND window, UINT message)
@@ -20,11 +22,11 @@ DistinctCounter::~DistinctCounter() {
   worker_.join();
 }
 
-std::uint64_t DistinctCounter::Start(std::vector<Ticket> tickets) {
+std::uint64_t DistinctCounter::Start(std::vector<Ticket> tickets, Card card) {
   std::uint64_t generation = 0;
   {
     const std::lock_guard lock(mutex_);
-    pending_ = std::move(tickets);
+    pending_ = Request{std::move(tickets), std::move(card)};
     generation = ++latest_;
     // The worker clears the flag, under the lock, as it takes a request up;
     // set here, it can only stop a count older than this one.
@@ -55,19 +57,23 @@ void DistinctCounter::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
     if (quit_) return;
-    const std::vector<Ticket> tickets = std::move(*pending_);
+    const Request request = std::move(*pending_);
     pending_.reset();
     const std::uint64_t generation = latest_;
     cancelled_ = false;
     counting_ = true;
     lock.unlock();
 
-    std::optional<DistinctByBetType> counts = CountDistinctByBetType(tickets, cancelled_);
+    std::optional<DistinctByPool> counts = CountDistinctByPool(request.tickets, cancelled_);
+    // The tables take at most a second or two for the largest pools and are
+    // not cancelled part way; a newer request only waits for them.
+    std::string tables;
+    if (counts && !request.card.Empty() && !cancelled_.load()) tables = OutcomeTablesText(request.tickets, request.card);
 
     lock.lock();
     counting_ = false;
     if (counts && generation == latest_) {
-      result_ = PlanDistinct{generation, std::move(*counts)};
+      result_ = PlanDistinct{generation, std::move(*counts), std::move(tables)};
       // The figures are in place before the notice goes out, so whoever
       // receives it finds them (unless a newer request came first).
       lock.unlock();

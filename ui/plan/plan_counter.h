@@ -1,5 +1,6 @@
-// The plan's distinct count, taken on a worker thread so the windows keep
-// answering while it runs (a large plan can take seconds).
+// The plan's distinct count and the outcome tables of its pools on the
+// card, taken on a worker thread so the windows keep answering while they
+// run (a large plan can take seconds).
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,19 +14,23 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "calc/card.h"
 #include "calc/distinct.h"
 
 namespace tallyhorn {
 
-// A finished count: the request it answers, and the distinct count of each
-// bet type present, in bet-type order.
+// A finished count: the request it answers, the distinct count of each
+// pool present, in bet-type order, then by race, and the outcome tables of
+// the pools on the card as tallyhorn-cli prints them ("" without any).
 struct PlanDistinct {
   std::uint64_t generation = 0;
-  std::vector<std::pair<BetType, CombinationCount>> byType;
+  DistinctByPool byPool;
+  std::string tables;
 };
 
 /*
@@ -51,7 +56,8 @@ class DistinctCounter {
 
   // Asks for the count of these tickets; returns the request's generation,
   // 1 for the first and one more for each after.
-  std::uint64_t Start(std::vector<Ticket> tickets);
+  // The card gives the outcome tables; an empty one gives none.
+  std::uint64_t Start(std::vector<Ticket> tickets, Card card = {});
 
   // The figures of that generation once its count has ended; nothing while
   // it runs, and nothing for a generation a later Start has superseded.
@@ -67,7 +73,11 @@ class DistinctCounter {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> cancelled_{false};
-  std::optional<std::vector<Ticket>> pending_;  // the latest request not yet taken up
+  struct Request {
+    std::vector<Ticket> tickets;
+    Card card;
+  };
+  std::optional<Request> pending_;  // the latest request not yet taken up
   std::uint64_t latest_ = 0;                    // the generation of the latest request
   bool counting_ = false;
   bool quit_ = false;

@@ -1,9 +1,11 @@
 // The plan window's list: a virtual list view (the window hands it each
 // cell's text when it is drawn), one row for each ticket or note of the
-// plan, with its number, line, bets and cost.
+// plan's race lines, tickets and notes, with a ticket's number, line, bets
+// and cost.
 #include <array>
 #include <cwchar>
 
+#include "calc/summary.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/unicode.h"
 
@@ -19,21 +21,28 @@ constexpr int kCostWidth = 90;
 
 /*
  * The text of one cell, kept in the state until the list asks again: a
- * ticket's number among the tickets, its line as the ticket box writes it,
- * its bets and its cost; a note's line across the ticket column, with no
- * figures.
+ * ticket's number among the tickets, its line as the ticket box writes it
+ * (a ticket in grades with the horses they stand for now), its bets and its
+ * cost; a note's or a race line's line across the ticket column, with no
+ * figures. A ticket the card refuses shows its line as written and why.
  */
 void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   if ((info.item.mask & LVIF_TEXT) == 0 || info.item.iItem < 0) return;
   const auto row = static_cast<std::size_t>(info.item.iItem);
   if (row >= state.plan.Size()) return;
   const PlanRow& planRow = state.plan.Rows()[row];
+  const TicketStanding& standing = state.plan.StandingOf(row);
   if (planRow.IsNote()) {
     state.itemText = info.item.iSubItem == 1 ? Utf16Of(planRow.note) : std::wstring();
+  } else if (planRow.IsRaceLine()) {
+    state.itemText = info.item.iSubItem == 1 ? Utf16Of(RaceLineText(*planRow.raceLine)) : std::wstring();
   } else if (info.item.iSubItem == 0) {
     state.itemText = row < state.ticketNumbers.size() ? std::to_wstring(state.ticketNumbers[row]) : std::wstring();
+  } else if (!standing.error.empty()) {
+    state.itemText =
+        info.item.iSubItem == 1 ? Utf16Of(WrittenLine(planRow.ticket) + "  (not counted: " + standing.error + ")") : L"";
   } else {
-    const TicketRowTexts texts = RowTextsOf(planRow.ticket);
+    const TicketRowTexts texts = RowTextsOf(standing.ticket);
     const std::string& text = info.item.iSubItem == 1 ? texts.line : info.item.iSubItem == 2 ? texts.bets : texts.cost;
     state.itemText = Utf16Of(text);
   }
@@ -47,7 +56,7 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
 void NumberRows(PlanWindowState& state) {
   state.ticketNumbers.clear();
   std::size_t number = 0;
-  for (const PlanRow& row : state.plan.Rows()) state.ticketNumbers.push_back(row.IsNote() ? 0 : ++number);
+  for (const PlanRow& row : state.plan.Rows()) state.ticketNumbers.push_back(row.IsTicket() ? ++number : 0);
 }
 
 }  // namespace

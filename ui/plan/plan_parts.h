@@ -40,6 +40,9 @@ struct PlanLinks {
   // The calculator's window: the plan window goes beside it, and gives it
   // the keyboard back when it is put away.
   std::function<HWND()> calculatorWindow;
+  // Told after every change of the plan (a step, undo, redo, a file
+  // opened), so another window showing the card can follow it.
+  std::function<void()> planChanged;
 };
 
 }  // namespace tallyhorn

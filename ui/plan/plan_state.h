@@ -48,6 +48,8 @@ struct Tie {
 // they stood, made into the clipboard's text when their count ends.
 struct PendingCopy {
   std::vector<Ticket> tickets;
+  Card card;               // for the outcome tables
+  std::size_t refused = 0;  // tickets the card refuses, copied as rejected
   std::uint64_t generation = 0;
   bool ownCount = false;  // counted by the copy's own counter (the plan has changed since)
 };
@@ -78,11 +80,12 @@ struct PlanWindowState {
 
   std::unique_ptr<DistinctCounter> counter;
   std::uint64_t generation = 0;
-  std::optional<DistinctByBetType> distinct;     // of the plan as it stands, once counted
+  std::optional<DistinctByPool> distinct;        // of the plan as it stands, once counted
+  std::string tables;                            // its outcome tables, counted with it
   std::unique_ptr<DistinctCounter> copyCounter;  // made the first time a pending copy needs it
   std::optional<PendingCopy> pendingCopy;
 
-  std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for a note
+  std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for another row
   std::wstring itemText;                   // the text the list asked for last
 };
 
@@ -115,6 +118,10 @@ void ShowSelectedInCalculator(PlanWindowState& state);
 // Shows the plan as it stands (rows, summary, title) and sets its count
 // going, selecting `select`.
 void Refresh(PlanWindowState& state, std::optional<std::size_t> select);
+// The ticket maker's steps: a race line set, tickets added (shown, and
+// the window brought up quietly when hidden).
+void SetRaceLineStep(PlanWindowState& state, const RaceLine& line);
+void AddTicketsStep(PlanWindowState& state, const std::vector<Ticket>& tickets);
 
 // --- the list (plan_list.cpp) ---
 

@@ -1,6 +1,7 @@
-// The plan window's summary and its copies: the figures by bet type below
+// The plan window's summary and its copies: the figures by pool below
 // the list, the distinct count taken off the window's thread, and Copy,
 // which puts on the clipboard what tallyhorn-cli prints for the plan.
+#include "calc/format.h"
 #include "calc/summary.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/clipboard.h"
@@ -22,10 +23,12 @@ LRESULT CALLBACK SummaryKeys(HWND summary, UINT message, WPARAM wParam, LPARAM l
   return result;
 }
 
-void CopyNow(PlanWindowState& state, const std::vector<Ticket>& tickets, const DistinctByBetType& byType) {
-  // What tallyhorn-cli prints for the tickets, with their distinct count as
-  // the worker took it; notes are no part of it.
-  if (!PutClipboardText(state.window, Utf16Of(TicketSetText(tickets, DistinctTotal(byType))))) {
+void CopyNow(PlanWindowState& state, const PendingCopy& copy, const PlanDistinct& counted) {
+  // What tallyhorn-cli prints for the plan's file, with the distinct count
+  // and the outcome tables as the worker took them; notes are no part of
+  // it.
+  const std::string text = PlanCopyText(copy.tickets, DistinctTotal(counted.byPool), copy.refused, counted.tables);
+  if (!PutClipboardText(state.window, Utf16Of(text))) {
     Warn(state.window, "The plan is not copied: another program holds the clipboard. Try again.");
   }
 }
@@ -39,7 +42,7 @@ void CopyNow(PlanWindowState& state, const std::vector<Ticket>& tickets, const D
 void HandOverPendingCopy(PlanWindowState& state) {
   if (!state.pendingCopy || state.pendingCopy->ownCount) return;
   if (!state.copyCounter) state.copyCounter = std::make_unique<DistinctCounter>(state.window, kCopyCountDoneMessage);
-  state.pendingCopy->generation = state.copyCounter->Start(state.pendingCopy->tickets);
+  state.pendingCopy->generation = state.copyCounter->Start(state.pendingCopy->tickets, state.pendingCopy->card);
   state.pendingCopy->ownCount = true;
 }
 
@@ -57,7 +60,14 @@ HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
 }
 
 void ShowSummary(PlanWindowState& state) {
-  const std::string text = PlanSummaryText(FiguresOf(state.plan.Tickets()), state.distinct);
+  std::string text = PlanSummaryText(FiguresOf(state.plan.Tickets()), state.distinct);
+  // A ticket the card refuses (a grade on a race without a race line, a
+  // horse beyond a race's field) stays in the list with its reason, and is
+  // neither counted nor copied.
+  if (const std::size_t refused = state.plan.Refused(); refused != 0) {
+    text += "\r\nNot counted: " + CountWithNoun(std::to_string(refused), "ticket", "tickets") +
+            " the card refuses (the list says why).";
+  }
   int lines = 1;
   for (char c : text) lines += c == '\n' ? 1 : 0;
   SetWindowTextW(state.summary, Utf16Of(text).c_str());
@@ -71,11 +81,12 @@ void StartCount(PlanWindowState& state) {
   HandOverPendingCopy(state);
   if (!state.counter) state.counter = std::make_unique<DistinctCounter>(state.window, kCountDoneMessage);
   if (state.plan.Tickets().empty()) {
-    state.distinct = DistinctByBetType{};
+    state.distinct = DistinctByPool{};
+    state.tables.clear();
     state.generation = state.counter->Start({});
   } else {
     state.distinct.reset();
-    state.generation = state.counter->Start(state.plan.Tickets());
+    state.generation = state.counter->Start(state.plan.Tickets(), state.plan.Races());
   }
 }
 
@@ -85,14 +96,15 @@ void CountDone(PlanWindowState& state, bool ownCount, std::uint64_t generation) 
   const std::optional<PlanDistinct> result = counter->Result(generation);
   if (!result) return;
   if (!ownCount) {
-    state.distinct = result->byType;
+    state.distinct = result->byPool;
+    state.tables = result->tables;
     ShowSummary(state);
   }
   // The pending copy is made when it was waiting for this count.
   if (state.pendingCopy && state.pendingCopy->ownCount == ownCount && state.pendingCopy->generation == generation) {
     const PendingCopy copy = std::move(*state.pendingCopy);
     state.pendingCopy.reset();
-    CopyNow(state, copy.tickets, result->byType);
+    CopyNow(state, copy, *result);
   }
 }
 
@@ -105,10 +117,11 @@ void Copy(PlanWindowState& state) {
   // runs is made when it ends, of the plan as it stands now. A copy asked
   // for earlier and still waiting is superseded.
   state.pendingCopy.reset();
+  PendingCopy copy{state.plan.Tickets(), state.plan.Races(), state.plan.Refused(), state.generation, false};
   if (state.distinct) {
-    CopyNow(state, state.plan.Tickets(), *state.distinct);
+    CopyNow(state, copy, PlanDistinct{state.generation, *state.distinct, state.tables});
   } else {
-    state.pendingCopy = PendingCopy{state.plan.Tickets(), state.generation, false};
+    state.pendingCopy = std::move(copy);
   }
 }
 

@@ -417,6 +417,27 @@ void AddCalculatorTicket(HWND plan) {
   AddTicket(*state, CalculatorOf(*state));
 }
 
+Card PlanCardOf(HWND plan) {
+  const PlanWindowState* state = StateOf(plan);
+  return state != nullptr ? state->plan.Races() : Card();
+}
+
+std::vector<Ticket> PlanTicketsOf(HWND plan) {
+  const PlanWindowState* state = StateOf(plan);
+  return state != nullptr ? state->plan.Tickets() : std::vector<Ticket>();
+}
+
+void SetPlanRaceLine(HWND plan, const RaceLine& line) {
+  if (PlanWindowState* state = StateOf(plan)) SetRaceLineStep(*state, line);
+}
+
+void AddPlanTickets(HWND plan, const std::vector<Ticket>& tickets) {
+  PlanWindowState* state = StateOf(plan);
+  if (state == nullptr) return;
+  ShowPlanQuietly(*state);
+  AddTicketsStep(*state, tickets);
+}
+
 void OpenHandedPlanFile(HWND plan, const std::wstring& path) {
   PlanWindowState* state = StateOf(plan);
   if (state == nullptr) return;

@@ -11,6 +11,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "calc/card.h"
+#include "calc/ticket.h"
 
 #include "ui/plan/plan_parts.h"
 
@@ -54,5 +58,17 @@ void AddCalculatorTicket(HWND plan);
  * opens it.
  */
 void OpenHandedPlanFile(HWND plan, const std::wstring& path);
+
+/*
+ * The plan for the ticket maker: its card, and its tickets as they stand
+ * against the card (whole); nothing without a plan window.
+ */
+Card PlanCardOf(HWND plan);
+std::vector<Ticket> PlanTicketsOf(HWND plan);
+// One step of the plan each, as the plan's own buttons make: the race's
+// line becomes `line`; the tickets (written in grades) are added at the
+// end.
+void SetPlanRaceLine(HWND plan, const RaceLine& line);
+void AddPlanTickets(HWND plan, const std::vector<Ticket>& tickets);
 
 }  // namespace tallyhorn
