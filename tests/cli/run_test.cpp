@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "calc/counting.h"
+#include "calc/distinct.h"
+#include "calc/outcomes.h"
+#include "calc/plan.h"
+#include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "calc/ticket_text.h"
 #include "cli/run.h"
@@ -479,6 +483,34 @@ TEST(CliRunPlanFile, PrintsWhatThePlanCopies) {
   // A field option fixes the fields again.
   EXPECT_EQ(RunProgram({"--field", "12"}, "$1 Exacta: 13 / 1\n").err,
             "tallyhorn-cli: line 1: In the 1st row, horse 13 is beyond the field of 12. Use --field or --fields.\n");
+}
+
+// A plan file with race lines and tickets written in grades, one of them on
+// a race the card lacks: the text the plan window copies is what
+// tallyhorn-cli prints for the file, and the file the plan writes prints
+// the same.
+TEST(CliRunPlanFile, PrintsWhatAPlanOnTheCardCopies) {
+  const std::string file =
+      "$0.50 Pick-3 R5: A / AB / A,12\r\n"
+      "# saver\r\n"
+      "Race 7: A 3  B 4  field 12\r\n"
+      "$1 Trifecta: 1 / 2 / 3\r\n"
+      "Race 5: A 1,4  B 2  field 10\r\n"
+      "Race 6: A 3  B 6,7  C 9\r\n"
+      "$1 Exacta R6: B / A\r\n"
+      "$1 Exacta R6: 9 / ALL\r\n"
+      "$2 Exacta R9: A / B\r\n";
+  const PlanFileReading reading = ReadPlanFile(file);
+  ASSERT_TRUE(reading.faults.empty());
+  Plan plan(kPlanHistoryDepth);
+  plan.Reset(reading.rows);
+  const std::string copy = PlanCopyText(plan.Tickets(), CountDistinct(plan.Tickets()), plan.Refused(),
+                                        OutcomeTablesText(plan.Tickets(), plan.Races()));
+  const Outcome outcome = RunProgram({}, file);
+  EXPECT_EQ(outcome.out, copy);
+  EXPECT_EQ(outcome.status, 2);  // the ticket on race 9 is refused
+  EXPECT_NE(copy.find("Rejected: 1\nExacta R6 by grades:\n"), std::string::npos) << copy;
+  EXPECT_EQ(RunProgram({}, PlanFileText(plan.Rows())).out, copy);
 }
 
 // Runs the program on standard input within the given limits.
