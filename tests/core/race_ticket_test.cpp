@@ -12,6 +12,7 @@
 #include "calc/outcomes.h"
 #include "calc/summary.h"
 #include "calc/ticket_read.h"
+#include "calc/ticket_text.h"
 
 namespace tallyhorn {
 namespace {
@@ -181,6 +182,39 @@ TEST(RaceTicketResolve, LeavesATicketWithoutRaceAsItIs) {
   EXPECT_TRUE(SameBet(ticket, before));
   EXPECT_EQ(ticket.fieldSize, before.fieldSize);
   EXPECT_EQ(PrintedLines(ticket), "$1 Exacta: 1,2 / 14\nBets:  2  Total:  $2 \n");
+}
+
+// The calculator's ticket box writes a ticket on a race as PrintedLines
+// does, so the plan, tallyhorn-cli and the box show the same line, and the
+// box's text reads back as the same bet.
+TEST(RaceTicketBox, WritesWhatPrintedLinesWrites) {
+  for (const std::string text : {"$1 Trifecta R5: 1,2 / 5 / 3,4", "$0.50 Pick-4 R12: 1-3 / ALL / 7 / 2,9",
+                                 "$0.05 Superfecta-6 R99: 1 / 2 / 3 / 4 / 5 / 6,16"}) {
+    Ticket ticket = *ReadGraded(text).ticket;
+    ASSERT_EQ(ResolveTicket(ticket, Card{}, Twelve(), FieldRule::kGrow).error, "") << text;
+    const std::string box = BuildTicket(StateOf(ticket), ticket.race).ticket.data();
+    std::string printed = PrintedLines(ticket);
+    printed.replace(printed.find('\n'), 1, "\r\n");
+    EXPECT_EQ(box + "\n", printed) << text;
+
+    Ticket again = *ReadGraded(box).ticket;
+    ASSERT_EQ(ResolveTicket(again, Card{}, Twelve(), FieldRule::kGrow).error, "") << box;
+    EXPECT_TRUE(SameBet(again, ticket)) << box;
+  }
+}
+
+// A race the bet type can be on: every leg's race from R1 to R99.
+TEST(RaceTicketBox, RaceFitsTheBetTypeWhenEveryLegIsARace) {
+  struct Case {
+    int race;
+    BetType betType;
+    bool fits;
+  };
+  for (const Case c : {Case{1, kExacta, true}, Case{99, kSuperfecta6, true}, Case{92, kPick8, true},
+                       Case{93, kPick8, false}, Case{97, kPick3, true}, Case{98, kPick3, false},
+                       Case{0, kTrifecta, false}, Case{100, kExacta, false}, Case{5, 42, false}}) {
+    EXPECT_EQ(RaceFitsBetType(c.race, c.betType), c.fits) << "R" << c.race << ", bet type " << c.betType;
+  }
 }
 
 // Tickets share combinations only within one bet type on one race.
