@@ -197,7 +197,9 @@ TEST(RaceTicketBox, WritesWhatPrintedLinesWrites) {
     printed.replace(printed.find('\n'), 1, "\r\n");
     EXPECT_EQ(box + "\n", printed) << text;
 
-    Ticket again = *ReadGraded(box).ticket;
+    const TicketReading reading = ReadOneTicket(box, Twelve(), FieldRule::kGrow, TicketNotation::kRacesAndGrades);
+    ASSERT_TRUE(reading.ticket.has_value()) << reading.error;
+    Ticket again = *reading.ticket;
     ASSERT_EQ(ResolveTicket(again, Card{}, Twelve(), FieldRule::kGrow).error, "") << box;
     EXPECT_TRUE(SameBet(again, ticket)) << box;
   }
