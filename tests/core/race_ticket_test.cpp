@@ -1,6 +1,6 @@
 // Tickets on a race with grades in their rows: read and refused, finished
-// against a card, printed, pooled by race; and the window's plain reading,
-// which takes neither.
+// against a card, printed, pooled by race; the plain reading, which takes
+// neither; and the ticket box's line for a ticket on a race.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The race R97 is not one from R1 to R96 for a Pick-4."}),
     [](const testing::TestParamInfo<RefusedCase>& test) { return test.param.name; });
 
-// The window reads the plain notation: a race or a grade there is the
-// same error it always was.
+// In the plain notation a race or a grade is the same error it always
+// was.
 TEST(RaceTicketPlain, TheWindowsReadingTakesNoRaceAndNoGrade) {
   for (const std::string text : {"$1 Pick-3 R5: 1 / 2 / 3", "$1 Pick-3 R5: A / 2 / 3"}) {
     const TicketReading reading = ReadTicket(text, Twelve(), FieldRule::kGrow);
