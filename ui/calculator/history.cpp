@@ -33,8 +33,9 @@ FormRecord ReadFormRecord() {
   return record;
 }
 
-// Sets the form to a record: ticks, size texts, bet type, unit and race, then one
-// recalculation, and then the typing in the ticket box, if it holds any.
+// Sets the form to a record: ticks, size texts, bet type, unit and race,
+// then one recalculation, and then the typing in the ticket box, if it
+// holds any.
 void ShowFormRecord(HWND dialog, const FormRecord& record) {
   BeginFormAction();
   Calculator().wager.betType = record.betType;
