@@ -2,6 +2,12 @@
 
 namespace tallyhorn {
 
+bool RaceFitsBetType(int race, BetType betType) {
+  if (!IsValidBetType(betType)) return false;
+  const int lastRace = race + (IsPositionBet(betType) ? 0 : RowCountOf(betType) - 1);
+  return race >= kFirstRace && lastRace <= kLastRace;
+}
+
 bool SameBet(const Ticket& a, const Ticket& b) {
   return a.betType == b.betType && a.race == b.race && a.unitCents == b.unitCents && a.rows == b.rows;
 }

@@ -33,6 +33,10 @@ struct Ticket {
   std::array<GradeSet, kRowCount> grades{};
 };
 
+// Whether a ticket of the bet type can be on the race: every race it covers,
+// from the race to its last leg's, lies from R1 to R99.
+bool RaceFitsBetType(int race, BetType betType);
+
 // Whether two tickets are the same bet: bet type, race, unit price and horses.
 // The fields the rows were read against play no part.
 bool SameBet(const Ticket& a, const Ticket& b);

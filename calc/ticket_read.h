@@ -60,9 +60,10 @@ struct TicketReading {
  */
 TicketReading ReadTicket(std::string_view text, const FieldSizes& fields, FieldRule rule);
 
-// Which notation a reading takes. The window reads the plain one; the
-// bulk reading of tallyhorn-cli, which has the card's race lines, takes
-// races and grades as well.
+// Which notation a reading takes. Plan files are read in the plain one;
+// the bulk reading of tallyhorn-cli, which has the card's race lines, takes
+// races and grades as well, and so does the calculator, which keeps a
+// ticket's race and refuses its grades (it has no card).
 enum class TicketNotation {
   kPlain,           // a race after the bet name or a grade in a row is an error
   kRacesAndGrades,  // "$0.50 Pick-4 R5: A,12 / AB / ALL / C"

@@ -59,7 +59,9 @@ std::int64_t CostInCents(UnitCents unitCents, CombinationCount count) {
 
 }  // namespace
 
-TicketTexts BuildTicket(const WagerState& state) {
+TicketTexts BuildTicket(const WagerState& state) { return BuildTicket(state, 0); }
+
+TicketTexts BuildTicket(const WagerState& state, int race) {
   TicketTexts texts;
   TextBuffer ticket(texts.ticket);
   TextBuffer countText(texts.countText);
@@ -70,12 +72,14 @@ TicketTexts BuildTicket(const WagerState& state) {
     return texts;
   }
 
-  // Header: "$1 Trifecta:" or "$0.05 Pick-6:".
+  // Header: "$1 Trifecta:", "$0.05 Pick-6:" or, on a race, "$1 Trifecta R5:".
   const UnitCents dollars = state.unitCents / 100;
   const UnitCents cents = state.unitCents % 100;
   ticket.Append("$").Append(dollars);
   if (cents != 0) ticket.Append(".").AppendTwoDigits(cents);
-  ticket.Append(" ").Append(BetTypeTable[static_cast<std::size_t>(state.betType)].name).Append(":");
+  ticket.Append(" ").Append(BetTypeTable[static_cast<std::size_t>(state.betType)].name);
+  if (race > 0) ticket.Append(" R").Append(static_cast<std::uint64_t>(race));
+  ticket.Append(":");
 
   // Rows: each opens with a space and lists its horses as "1,2,"; a row that
   // listed any swaps its last comma for " /", and the final " /" goes at the

@@ -35,4 +35,8 @@ struct TicketTexts {
  */
 TicketTexts BuildTicket(const WagerState& state);
 
+// The same for a ticket on a race (0 for none): the race follows the bet
+// name, "$1 Trifecta R5: 1,2 / 5 / 3,4", as PrintedLines writes it.
+TicketTexts BuildTicket(const WagerState& state, int race);
+
 }  // namespace tallyhorn

@@ -1,6 +1,6 @@
 // Tickets on a race with grades in their rows: read and refused, finished
-// against a card, printed, pooled by race; and the window's plain reading,
-// which takes neither.
+// against a card, printed, pooled by race; the plain reading, which takes
+// neither; and the ticket box's line for a ticket on a race.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +12,7 @@
 #include "calc/outcomes.h"
 #include "calc/summary.h"
 #include "calc/ticket_read.h"
+#include "calc/ticket_text.h"
 
 namespace tallyhorn {
 namespace {
@@ -104,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The race R97 is not one from R1 to R96 for a Pick-4."}),
     [](const testing::TestParamInfo<RefusedCase>& test) { return test.param.name; });
 
-// The window reads the plain notation: a race or a grade there is the
-// same error it always was.
+// In the plain notation a race or a grade is the same error it always
+// was.
 TEST(RaceTicketPlain, TheWindowsReadingTakesNoRaceAndNoGrade) {
   for (const std::string text : {"$1 Pick-3 R5: 1 / 2 / 3", "$1 Pick-3 R5: A / 2 / 3"}) {
     const TicketReading reading = ReadTicket(text, Twelve(), FieldRule::kGrow);
@@ -181,6 +182,41 @@ TEST(RaceTicketResolve, LeavesATicketWithoutRaceAsItIs) {
   EXPECT_TRUE(SameBet(ticket, before));
   EXPECT_EQ(ticket.fieldSize, before.fieldSize);
   EXPECT_EQ(PrintedLines(ticket), "$1 Exacta: 1,2 / 14\nBets:  2  Total:  $2 \n");
+}
+
+// The calculator's ticket box writes a ticket on a race as PrintedLines
+// does, so the plan, tallyhorn-cli and the box show the same line, and the
+// box's text reads back as the same bet.
+TEST(RaceTicketBox, WritesWhatPrintedLinesWrites) {
+  for (const std::string text : {"$1 Trifecta R5: 1,2 / 5 / 3,4", "$0.50 Pick-4 R12: 1-3 / ALL / 7 / 2,9",
+                                 "$0.05 Superfecta-6 R99: 1 / 2 / 3 / 4 / 5 / 6,16"}) {
+    Ticket ticket = *ReadGraded(text).ticket;
+    ASSERT_EQ(ResolveTicket(ticket, Card{}, Twelve(), FieldRule::kGrow).error, "") << text;
+    const std::string box = BuildTicket(StateOf(ticket), ticket.race).ticket.data();
+    std::string printed = PrintedLines(ticket);
+    printed.replace(printed.find('\n'), 1, "\r\n");
+    EXPECT_EQ(box + "\n", printed) << text;
+
+    const TicketReading reading = ReadOneTicket(box, Twelve(), FieldRule::kGrow, TicketNotation::kRacesAndGrades);
+    ASSERT_TRUE(reading.ticket.has_value()) << reading.error;
+    Ticket again = *reading.ticket;
+    ASSERT_EQ(ResolveTicket(again, Card{}, Twelve(), FieldRule::kGrow).error, "") << box;
+    EXPECT_TRUE(SameBet(again, ticket)) << box;
+  }
+}
+
+// A race the bet type can be on: every leg's race from R1 to R99.
+TEST(RaceTicketBox, RaceFitsTheBetTypeWhenEveryLegIsARace) {
+  struct Case {
+    int race;
+    BetType betType;
+    bool fits;
+  };
+  for (const Case c : {Case{1, kExacta, true}, Case{99, kSuperfecta6, true}, Case{92, kPick8, true},
+                       Case{93, kPick8, false}, Case{97, kPick3, true}, Case{98, kPick3, false},
+                       Case{0, kTrifecta, false}, Case{100, kExacta, false}, Case{5, 42, false}}) {
+    EXPECT_EQ(RaceFitsBetType(c.race, c.betType), c.fits) << "R" << c.race << ", bet type " << c.betType;
+  }
 }
 
 // Tickets share combinations only within one bet type on one race.

@@ -85,6 +85,8 @@ INT_PTR HandleCommand(HWND dialog, int id, int notification) {
     return FALSE;
   }
   if (id == IDC_RESET) {
+    // The start state has no race.
+    Calculator().race = 0;
     SetAllFieldSizes(kDefaultFieldSize);
     for (Row row = 0; row < kRowCount; ++row) {
       for (int slot = 0; slot < kSlotCount; ++slot) SetHorseBox(row, slot, false);
@@ -93,6 +95,10 @@ INT_PTR HandleCommand(HWND dialog, int id, int notification) {
     return FALSE;
   }
   if (const BetType betType = BetTypeOfButton(id); betType >= 0) {
+    // The race is the player's and stays: the bet type is one bet on it.
+    // Only a bet whose legs would run past the last race of a card (a
+    // Pick-8 on race 95) drops it, since its ticket could not be read back.
+    if (!RaceFitsBetType(Calculator().race, betType)) Calculator().race = 0;
     Calculator().wager.betType = betType;
     Recalculate(dialog, true);
     return FALSE;
@@ -219,6 +225,7 @@ TicketReading CalculatorTicket() {
   ticket.betType = state.betType;
   ticket.unitCents = state.unitCents;
   ticket.fieldSize = state.fieldSize;
+  ticket.race = Calculator().race;
   const Row rows = RowCountOf(state.betType);
   for (Row r = 0; r < rows; ++r) {
     const HorseMask horses = RowHorses(state, r);

@@ -53,15 +53,16 @@ const WagerState& CalculatorState();
 bool TakeCalculatorMessage(MSG& message);
 
 /*
- * The ticket the calculator's form shows: its bet type and unit, the horses
- * of each row it counts (the ticked ones within the row's field) and the
- * fields. A ticket that covers no combination is none, with the reason in
+ * The ticket the calculator's form shows: its bet type, unit and race, the
+ * horses of each row it counts (the ticked ones within the row's field) and
+ * the fields. A ticket that covers no combination is none, with the reason in
  * words ("Race B has no horse ticked") as the reading's error.
  */
 TicketReading CalculatorTicket();
 
-// Sets the calculator's form to the ticket as one step of its undo history;
-// a row's field grows only when the ticket lists a horse beyond it.
+// Sets the calculator's form to the ticket, its race too, as one step of its
+// undo history; a row's field grows only when the ticket lists a horse
+// beyond it.
 void ShowTicketInCalculator(const Ticket& ticket);
 
 // A ticket handed in as text, read as one typed into the ticket box and

@@ -45,6 +45,7 @@ struct FormRecord {
   std::array<std::wstring, kRowCount> sizeTexts;
   BetType betType = kTrifecta;
   UnitCents unitCents = 100;
+  int race = 0;  // the race the form's ticket is on, 0 for none
   // The ticket box's text when it is not what the calculator wrote there.
   std::optional<std::wstring> typedTicket;
 
@@ -78,6 +79,12 @@ struct CalculatorWindowState {
   // texts; the wager state keeps the copies taken by the last read of the
   // form.
   WagerState wager;
+  // The race of the ticket the form shows, 0 for none: taken from a ticket
+  // read or put into the calculator ("$1 Trifecta R5: ..."), written after
+  // the bet name in the ticket box and carried by CalculatorTicket. The
+  // calculator has no card, so the race only names the ticket; it changes
+  // no count.
+  int race = 0;
   HWND dialog = nullptr;  // nullptr while there is no calculator
   FormControls controls;
   FormHistory history;

@@ -231,7 +231,7 @@ void Recalculate(HWND dialog, bool readSizes) {
   // caret and scroll position back to the start and replaces what the user
   // typed there (the history keeps the typing). The two hidden fields are
   // written only when they change.
-  const TicketTexts texts = BuildTicket(Calculator().wager);
+  const TicketTexts texts = BuildTicket(Calculator().wager, Calculator().race);
   const FormControls& controls = Controls();
   SetControlText(controls.countField, texts.countText.data());
   SetControlText(controls.costField, texts.costText.data());

@@ -28,16 +28,19 @@ FormRecord ReadFormRecord() {
   }
   record.betType = Calculator().wager.betType;
   record.unitCents = Calculator().wager.unitCents;
+  record.race = Calculator().race;
   record.typedTicket = TypedTicketText();
   return record;
 }
 
-// Sets the form to a record: ticks, size texts, bet type and unit, then one
-// recalculation, and then the typing in the ticket box, if it holds any.
+// Sets the form to a record: ticks, size texts, bet type, unit and race,
+// then one recalculation, and then the typing in the ticket box, if it
+// holds any.
 void ShowFormRecord(HWND dialog, const FormRecord& record) {
   BeginFormAction();
   Calculator().wager.betType = record.betType;
   Calculator().wager.unitCents = record.unitCents;
+  Calculator().race = record.race;
   for (Row r = 0; r < kRowCount; ++r) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
       SetHorseBox(r, slot, ((record.ticks[static_cast<std::size_t>(r)] >> slot) & 1u) != 0);

@@ -1,8 +1,8 @@
 // The history of the form's changes, for undo and redo. A step is whatever
 // one action of the person changed: the ticks of all 160 boxes, the text of
-// every size edit, the bet type and the unit, and what was typed into the
-// ticket box. The rewrites an action causes (a size of 25 becoming 20,
-// RESET's eight size writes) belong to it.
+// every size edit, the bet type, the unit and the ticket's race, and what
+// was typed into the ticket box. The rewrites an action causes (a size of
+// 25 becoming 20, RESET's eight size writes) belong to it.
 #pragma once
 
 #include <array>

@@ -31,6 +31,8 @@ const std::string_view kKeysHelpText =
     "that is not on one of the unit buttons checks none of them.\n"
     "Type a price alone, such as $0.50, and press Enter to change the price and\n"
     "keep every tick.\n"
+    "A ticket may name its race after the bet name: $1 Trifecta R5: 1,2 / 5 / 3,4.\n"
+    "The calculator keeps the race until RESET or a ticket without one.\n"
     "Enter on the ticket the calculator wrote, or on an empty box, changes nothing.\n"
     "A text that is not a ticket is explained in a warning, and stays in the box\n"
     "for you to mend.\n"

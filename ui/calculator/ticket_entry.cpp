@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/calculator/calculator_state.h"
@@ -79,13 +80,25 @@ void SetUnitPrice(HWND dialog, UnitCents price) {
 }  // namespace
 
 TicketReading ReadFormTicket(std::string_view text) {
-  return ReadOneTicket(text, ReadSizeEdits(), FieldRule::kGrow);
+  // A ticket may name its race ("$1 Trifecta R5: ..."). The calculator has
+  // no card, so a ticket on a race is made whole against an empty one: its
+  // fields grow from the form's as any typed ticket's do, and a ticket
+  // written in grades is refused with the reason (no race has grades).
+  const FieldSizes fields = ReadSizeEdits();
+  TicketReading reading = ReadOneTicket(text, fields, FieldRule::kGrow, TicketNotation::kRacesAndGrades);
+  if (!reading.ticket) return reading;
+  if (Resolution resolution = ResolveTicket(*reading.ticket, Card{}, fields, FieldRule::kGrow);
+      !resolution.error.empty()) {
+    return TicketReading{std::nullopt, std::move(resolution.error), ReadFault::kOther};
+  }
+  return reading;
 }
 
 void ShowTicket(HWND dialog, const Ticket& ticket) {
   BeginFormAction();
   Calculator().wager.betType = ticket.betType;
   Calculator().wager.unitCents = ticket.unitCents;
+  Calculator().race = ticket.race;
   for (Row r = 0; r < kRowCount; ++r) {
     const HorseMask horses = ticket.rows[static_cast<std::size_t>(r)];
     for (int slot = 0; slot < kSlotCount; ++slot) SetHorseBox(r, slot, ((horses >> slot) & 1u) != 0);

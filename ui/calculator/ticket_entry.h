@@ -15,12 +15,15 @@ namespace tallyhorn {
 /*
  * Reads a text that is to hold exactly one ticket (blank lines, "#" lines
  * and "Bets:" lines aside) against the form's field sizes, letting a row's
- * field grow to the highest horse it lists.
+ * field grow to the highest horse it lists. The ticket may name its race
+ * after the bet name ("$1 Trifecta R5: 1,2 / 5 / 3,4"); one that lists
+ * grades is refused, since the calculator has no card to grade its races.
  */
 TicketReading ReadFormTicket(std::string_view text);
 
 /*
- * Sets the form to a ticket as one action: its bet type and unit, every box
+ * Sets the form to a ticket as one action: its bet type, unit and race (0
+ * clears the race the form had), every box
  * unticked (hidden ones too) and then its horses ticked, the size edits
  * whose field the ticket grew rewritten, and one recalculation.
  */
