@@ -207,6 +207,50 @@ FamilyFigures FiguresOfFamily(const FamilySetting& family, BetType betType, int 
   return FiguresOfFamily(tickets.tickets, card);
 }
 
+std::optional<std::uint64_t> ReadDollars(std::string_view text) {
+  const std::string plain = WithPlainBlanks(text);
+  std::string_view rest = Trim(plain);
+  if (!rest.empty() && rest.front() == '$') rest = Trim(rest.substr(1));
+  constexpr std::uint64_t kMostDollars = 10'000'000'000'000;  // $10^13, far past any budget
+  std::uint64_t dollars = 0;
+  std::size_t digits = 0;      // of the whole dollars
+  std::size_t sinceComma = 0;  // digits since the last comma
+  bool comma = false;
+  std::size_t i = 0;
+  for (; i < rest.size() && rest[i] != '.'; ++i) {
+    const char c = rest[i];
+    if (c == ',') {
+      // A comma closes a group: one to three digits before the first, three
+      // between any two.
+      if (digits == 0 || (comma ? sinceComma != 3 : sinceComma > 3)) return std::nullopt;
+      comma = true;
+      sinceComma = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    dollars = dollars * 10 + static_cast<std::uint64_t>(c - '0');
+    if (dollars > kMostDollars) return std::nullopt;
+    ++digits;
+    ++sinceComma;
+  }
+  if (comma && sinceComma != 3) return std::nullopt;
+  std::uint64_t cents = 0;
+  std::size_t centDigits = 0;
+  if (i < rest.size()) {
+    for (++i; i < rest.size(); ++i) {
+      const char c = rest[i];
+      if (c < '0' || c > '9' || centDigits == 2) return std::nullopt;
+      cents = cents * 10 + static_cast<std::uint64_t>(c - '0');
+      ++centDigits;
+    }
+    if (centDigits == 0 && digits == 0) return std::nullopt;
+  } else if (digits == 0) {
+    return std::nullopt;
+  }
+  if (centDigits == 1) cents *= 10;
+  return dollars * 100 + cents;
+}
+
 FitResult FitToBudget(std::span<const FitFamily> families, std::uint64_t budgetCents, UnitCents stepCents) {
   FitResult result;
   if (stepCents < kLowestUnitCents || stepCents > kHighestUnitCents) {

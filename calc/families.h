@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,6 +90,12 @@ FamilyFigures FiguresOfFamily(std::span<const Ticket> written, const Card& card)
 // The same for a family's setting; a pattern that does not read gives its
 // reason as `why`.
 FamilyFigures FiguresOfFamily(const FamilySetting& family, BetType betType, int race, const Card& card);
+
+// An amount of money typed in dollars, as the maker's base, budget and step
+// are: an optional "$", whole dollars (commas between groups of three
+// allowed) and at most two digits of cents, blanks around allowed ("1",
+// "$0.50", "1,250.5"); nothing for any other text or past $10^13.
+std::optional<std::uint64_t> ReadDollars(std::string_view text);
 
 // One checked family as the fit sees it: its weight and the bets of its
 // tickets that cover anything.

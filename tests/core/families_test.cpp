@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -273,6 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "A Pick-3 takes 3 parts, one per leg; the pattern has 2."},
         WhyCase{"CoversSomething", FamilyKind::kAllA, "", kExacta, ""}),
     [](const testing::TestParamInfo<WhyCase>& test) { return test.param.name; });
+
+struct DollarsCase {
+  std::string text;
+  std::optional<std::uint64_t> cents;
+};
+
+TEST(Dollars, ReadAsTheMakerTakesBasesBudgetsAndSteps) {
+  const std::vector<DollarsCase> cases{
+      {"1", 100},          {"$0.50", 50},     {" $ 2.5 ", 250},    {".10", 10},          {"1,250.05", 125'005},
+      {"12,345,678", 1'234'567'800},          {"0", 0},            {"10000000000000", 1'000'000'000'000'000},
+      {"", std::nullopt},  {"$", std::nullopt}, {".", std::nullopt}, {"1.234", std::nullopt}, {"1,25", std::nullopt},
+      {",125", std::nullopt}, {"1234,567", std::nullopt}, {"-1", std::nullopt}, {"1e3", std::nullopt},
+      {"10000000000001", std::nullopt}};
+  for (const DollarsCase& c : cases) EXPECT_EQ(ReadDollars(c.text), c.cents) << "\"" << c.text << "\"";
+}
 
 struct FitCase {
   std::string name;
