@@ -106,6 +106,20 @@ class MakerTest : public testing::Test {
     Pump();
   }
 
+  // Alt and a letter, as a mnemonic is pressed: Alt held in the thread's
+  // key state while the character Alt makes is handled.
+  void PressMnemonic(char letter) {
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    const BYTE before = keys[VK_MENU];
+    keys[VK_MENU] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), LPARAM{1} | (LPARAM{1} << 29));
+    Pump();
+    keys[VK_MENU] = before;
+    SetKeyboardState(keys);
+  }
+
   void ClickCell(int leg, int horse) {
     const POINT point = MakerCellCenter(maker, leg, horse);
     ASSERT_NE(point.x, -1) << "leg " << leg << " horse " << horse << " is not on the grid";
@@ -333,12 +347,17 @@ TEST_F(MakerTest, EnterAddsEveryCheckedFamilysTicketsInOneStepAndSaysWhichGaveNo
   EXPECT_TRUE(lineSteps.empty());
 
   // The button's mnemonic does the same.
+  SetFocus(Item(kMakerGridId));
+  PressMnemonic('l');
+  ASSERT_EQ(addSteps.size(), 2u);
+  EXPECT_EQ(addSteps[1].size(), 8u);
+
   Check(FamilyKind::kAllA, false);
   Check(FamilyKind::kOneB, false);
   Check(FamilyKind::kOneC, false);
   SendMessageW(Item(kMakerAddId), BM_CLICK, 0, 0);
   Pump();
-  EXPECT_EQ(addSteps.size(), 1u) << "a family that gives no ticket adds nothing";
+  EXPECT_EQ(addSteps.size(), 2u) << "a family that gives no ticket adds nothing";
   EXPECT_EQ(Text(kMakerStatusId), "Nothing from Pattern: No horse of race 6 is graded C.");
 }
 
