@@ -35,6 +35,15 @@ std::string LettersOf(GradeSet grades) {
 
 std::string BetName(BetType betType) { return BetTypeTable[static_cast<std::size_t>(betType)].name; }
 
+// "A Pick-4", "An Exacta"; "a Pick-4" within a sentence.
+std::string WithArticle(BetType betType, bool first = true) {
+  const std::string name = BetName(betType);
+  std::string text = name.front() == 'E' ? "An " : "A ";
+  if (!first) text[0] = 'a';
+  text += name;
+  return text;
+}
+
 // Why a written ticket, resolved against the card, covers nothing.
 std::string WhyNothing(const Ticket& written, const Ticket& resolved, const std::string& error) {
   if (!error.empty()) return error;
@@ -48,7 +57,7 @@ std::string WhyNothing(const Ticket& written, const Ticket& resolved, const std:
   // Every row has horses, yet a one-race bet needs a different horse for
   // each position.
   return "Race " + std::to_string(written.race) + " has too few graded horses to fill the " +
-         std::to_string(rowCount) + " places of a " + BetName(written.betType) + ".";
+         std::to_string(rowCount) + " places of " + WithArticle(written.betType, false) + ".";
 }
 
 }  // namespace
@@ -110,42 +119,42 @@ LegPatternReading ReadLegPattern(std::string_view text, BetType betType) {
   const std::string_view whole = Trim(plain);
   const std::string what = IsPositionBet(betType) ? "position" : "leg";
   if (whole.empty()) {
-    reading.error = "Type a pattern of grades, one part per " + what + ", such as " +
+    reading.error = "Type a pattern of grades, one set per " + what + ", such as " +
                     (legs == 2 ? std::string("A/AB") : std::string("A/AB/ABC")) + ".";
     return reading;
   }
-  std::vector<std::string_view> parts;
+  std::vector<std::string_view> sets;
   std::size_t start = 0;
   while (true) {
     const std::size_t slash = whole.find('/', start);
-    parts.push_back(Trim(whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)));
+    sets.push_back(Trim(whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
-  if (static_cast<int>(parts.size()) != legs) {
-    reading.error = "A " + BetName(betType) + " takes " + std::to_string(legs) + " parts, one per " + what +
-                    "; the pattern has " + std::to_string(parts.size()) + ".";
+  if (static_cast<int>(sets.size()) != legs) {
+    reading.error = WithArticle(betType) + " takes " + std::to_string(legs) + " grade sets, one per " + what +
+                    "; the pattern has " + std::to_string(sets.size()) + ".";
     return reading;
   }
-  for (std::size_t p = 0; p < parts.size(); ++p) {
+  for (std::size_t p = 0; p < sets.size(); ++p) {
     const std::string number = std::to_string(p + 1);
-    if (parts[p].empty()) {
-      reading.error = "Part " + number + " of the pattern is empty; write A, B or C, or several of them.";
+    if (sets[p].empty()) {
+      reading.error = "Set " + number + " of the pattern is empty; write A, B or C, or several of them.";
       return reading;
     }
     GradeSet set = 0;
-    for (const char c : parts[p]) {
+    for (const char c : sets[p]) {
       GradeSet bit = 0;
       if (c == 'A' || c == 'a') bit = kGradeA;
       if (c == 'B' || c == 'b') bit = kGradeB;
       if (c == 'C' || c == 'c') bit = kGradeC;
       if (bit == 0) {
-        reading.error = "Part " + number + " of the pattern, " + QuoteText(parts[p]) +
+        reading.error = "Set " + number + " of the pattern, " + QuoteText(sets[p]) +
                         ", holds a character other than the letters A, B and C.";
         return reading;
       }
       if ((set & bit) != 0) {
-        reading.error = "Part " + number + " of the pattern names " + LettersOf(bit) + " twice.";
+        reading.error = "Set " + number + " of the pattern names " + LettersOf(bit) + " twice.";
         return reading;
       }
       set = static_cast<GradeSet>(set | bit);
@@ -161,7 +170,7 @@ FamilyTickets TicketsOfFamily(const FamilySetting& family, BetType betType, int 
     const GradeCounts counts = GradeCountsOf(family.kind);
     result.tickets = TicketsOfGradeCounts(betType, race, counts.bLegs, counts.cLegs, family.baseCents);
     if (result.tickets.empty()) {
-      result.error = "A " + BetName(betType) + " has too few " +
+      result.error = WithArticle(betType) + " has too few " +
                      (IsPositionBet(betType) ? "positions" : "legs") + " for the family " +
                      FamilyCaption(family.kind) + ".";
     }

@@ -51,9 +51,9 @@ struct LegPatternReading {
 };
 
 /*
- * Reads "A/AB/AB/ABC": one part per leg (position) of the bet type,
- * separated by "/", each part made of the letters A, B and C, each at most
- * once, in any order and case; blanks around the parts are allowed.
+ * Reads "A/AB/AB/ABC": one grade set per leg (position) of the bet type,
+ * separated by "/", each set made of the letters A, B and C, each at most
+ * once, in any order and case; blanks around the sets are allowed.
  */
 LegPatternReading ReadLegPattern(std::string_view text, BetType betType);
 

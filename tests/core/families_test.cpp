@@ -130,16 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PatternCase{"OnePerLeg", kPick4, "A/AB/AB/ABC", {kGradeA, kAB, kAB, kABC}, ""},
         PatternCase{"AnyOrderCaseAndBlanks", kTrifecta, " c / ba /CAB ", {kGradeC, kAB, kABC}, ""},
-        PatternCase{"Empty", kPick4, "  ", {}, "Type a pattern of grades, one part per leg, such as A/AB/ABC."},
-        PatternCase{"TooFewParts", kPick4, "A/B/C", {},
-                    "A Pick-4 takes 4 parts, one per leg; the pattern has 3."},
+        PatternCase{"Empty", kPick4, "  ", {}, "Type a pattern of grades, one set per leg, such as A/AB/ABC."},
+        PatternCase{"TooFewSets", kPick4, "A/B/C", {},
+                    "A Pick-4 takes 4 grade sets, one per leg; the pattern has 3."},
         PatternCase{"TooManyPositions", kExacta, "A/B/C", {},
-                    "A Exacta takes 2 parts, one per position; the pattern has 3."},
-        PatternCase{"EmptyPart", kPick3, "A//B", {},
-                    "Part 2 of the pattern is empty; write A, B or C, or several of them."},
+                    "An Exacta takes 2 grade sets, one per position; the pattern has 3."},
+        PatternCase{"EmptySet", kPick3, "A//B", {},
+                    "Set 2 of the pattern is empty; write A, B or C, or several of them."},
         PatternCase{"OtherLetter", kPick3, "A/B/AX", {},
-                    "Part 3 of the pattern, \"AX\", holds a character other than the letters A, B and C."},
-        PatternCase{"LetterTwice", kPick3, "A/BAB/C", {}, "Part 2 of the pattern names B twice."}),
+                    "Set 3 of the pattern, \"AX\", holds a character other than the letters A, B and C."},
+        PatternCase{"LetterTwice", kPick3, "A/BAB/C", {}, "Set 2 of the pattern names B twice."}),
     [](const testing::TestParamInfo<PatternCase>& test) { return test.param.name; });
 
 RaceLine Line(int race, FieldSize field, std::vector<int> a, std::vector<int> b, std::vector<int> c) {
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         WhyCase{"RaceWithoutALine", FamilyKind::kAllA, "", kPick3,
                 "Race 7 has no grades; a race line such as \"Race 7: A 3  B 1,2,5  C 8-10\" gives them."},
         WhyCase{"PatternThatDoesNotRead", FamilyKind::kPattern, "A/B", kPick3,
-                "A Pick-3 takes 3 parts, one per leg; the pattern has 2."},
+                "A Pick-3 takes 3 grade sets, one per leg; the pattern has 2."},
         WhyCase{"CoversSomething", FamilyKind::kAllA, "", kExacta, ""}),
     [](const testing::TestParamInfo<WhyCase>& test) { return test.param.name; });
 
