@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ui/calculator/calculator.h"
+#include "ui/maker/maker_window.h"
 #include "ui/plan/plan_window.h"
 
 namespace tallyhorn {
@@ -47,10 +48,22 @@ HWND PlanWindow();
 void AddCalculatorTicketToPlan();
 
 /*
+ * Ctrl+G in any window, and the plan window's "Ticket maker" button: opens
+ * the ticket maker on the plan's card, beside the calculator and the plan
+ * window (covering none of their controls where the screen has room), or
+ * brings the one already open to the front. Its grades and tickets are
+ * steps of the plan. Returns the maker, or nullptr without a plan window.
+ */
+HWND OpenTicketMaker();
+// The ticket maker, or nullptr while there is none.
+HWND MakerWindow();
+
+/*
  * Runs the message loop until WM_QUIT arrives, and returns the code it
- * carries. A message meant for the plan window goes to its keys and dialog
- * keys first, one meant for the calculator to the calculator's; every
- * other message is dispatched.
+ * carries. Ctrl+G in any of the windows opens the ticket maker; a message
+ * meant for the maker or the plan window goes to its keys and dialog keys
+ * first, one meant for the calculator to the calculator's; every other
+ * message is dispatched.
  */
 int RunMessageLoop();
 

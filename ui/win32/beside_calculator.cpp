@@ -28,6 +28,41 @@ RECT ControlsArea(HWND calculator) {
 
 }  // namespace
 
+void PlaceBesideWindows(HWND window, std::initializer_list<HWND> others, long gap) {
+  if (window == nullptr) return;
+  RECT box{};
+  RECT controls{};
+  for (const HWND other : others) {
+    if (other == nullptr || !IsWindowVisible(other)) continue;
+    RECT rect{};
+    GetWindowRect(other, &rect);
+    const RECT area = ControlsArea(other);
+    if (IsRectEmpty(&box)) {
+      box = rect;
+      controls = area;
+    } else {
+      UnionRect(&box, &box, &rect);
+      UnionRect(&controls, &controls, &area);
+    }
+  }
+  if (IsRectEmpty(&box)) return;
+  RECT windowRect{};
+  GetWindowRect(window, &windowRect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&box, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  SideBySideInput input;
+  input.work = ScreenRectOf(monitor.rcWork);
+  input.calculator = ScreenRectOf(box);
+  input.controls = ScreenRectOf(controls);
+  input.wanted = ScreenSize{windowRect.right - windowRect.left, windowRect.bottom - windowRect.top};
+  input.smallest = input.wanted;
+  input.gap = gap;
+  const SideBySide place = PlaceSideBySide(input);
+  SetWindowPos(window, nullptr, place.plan.left, place.plan.top, place.plan.Width(), place.plan.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PlaceBesideCalculator(HWND plan, HWND calculator, ScreenSize wanted, ScreenSize smallest, long gap,
                            bool placeIsKept) {
   if (plan == nullptr || calculator == nullptr) return;

@@ -7,6 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <initializer_list>
 
 #include "ui/win32/side_by_side.h"
 
@@ -25,5 +26,15 @@ namespace tallyhorn {
  */
 void PlaceBesideCalculator(HWND plan, HWND calculator, ScreenSize wanted, ScreenSize smallest, long gap,
                            bool placeIsKept);
+
+/*
+ * Moves `window`, at its size, beside the windows `others` that are shown
+ * (side by side already, as the calculator and the plan window stand): the
+ * box around them is treated as one window whose controls are all of
+ * theirs, so `window` covers none of their controls where the work area
+ * of the first one's monitor has room, else the least of them. None of the
+ * others moves. Does nothing when none of them is shown.
+ */
+void PlaceBesideWindows(HWND window, std::initializer_list<HWND> others, long gap);
 
 }  // namespace tallyhorn

@@ -1,0 +1,118 @@
+// The ticket maker wired to the plan as the program wires it: Ctrl+G opens
+// it, its grades and its tickets are
+// steps of the plan (undone there, kept in the autosave, back after a
+// restart), and a horse regraded in it reprices the plan.
+#include <string>
+#include <vector>
+
+#include "tests/ui/plan_fixture.h"
+#include "ui/app/application.h"
+#include "ui/maker/maker_ids.h"
+
+namespace tallyhorn::uitest {
+namespace {
+
+using MakerPlanTest = PlanTest;
+
+// Lets the program's message loop handle what is posted, then return.
+void RunPosted() {
+  PostQuitMessage(kLoopStoppedByTest);
+  RunMessageLoop();
+}
+
+// A click on a horse's cell of a leg in the maker's grid.
+void ClickCell(int leg, int horse) {
+  const HWND maker = MakerWindow();
+  const POINT point = MakerCellCenter(maker, leg, horse);
+  ASSERT_NE(point.x, -1) << "leg " << leg << " horse " << horse;
+  const HWND grid = GetDlgItem(maker, kMakerGridId);
+  PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+  PostMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+  RunPosted();
+}
+
+// Only the family of all A's checked.
+void CheckAllAOnly() {
+  for (int kind = 0; kind < kFamilyCount; ++kind) {
+    const HWND box = GetDlgItem(MakerWindow(), FamilyControl(kMakerCheckId, static_cast<FamilyKind>(kind)));
+    const bool wanted = static_cast<FamilyKind>(kind) == FamilyKind::kAllA;
+    if ((SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != wanted) SendMessageW(box, BM_CLICK, 0, 0);
+  }
+  RunPosted();
+}
+
+std::string RectText(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// Whether the window lies whole inside the work area of its monitor.
+bool OnScreen(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT inside{};
+  IntersectRect(&inside, &rect, &monitor.rcWork);
+  return EqualRect(&inside, &rect) != FALSE;
+}
+
+TEST_F(MakerPlanTest, CtrlGOpensTheMakerAndThePlansButtonBringsItUp) {
+  AddToPlan({kMixedPlan[0]});
+  ASSERT_TRUE(PlanShown());
+  PressKey('G', true);
+  const HWND maker = MakerWindow();
+  ASSERT_NE(maker, nullptr);
+  EXPECT_TRUE(IsWindowVisible(maker));
+  // The test screen (1280 by 1024) has no room for the maker beside both
+  // windows; it is placed whole on the screen, over the least of them.
+  EXPECT_TRUE(OnScreen(maker)) << RectText(maker);
+  // The plan's button brings the same maker up; Esc puts it away.
+  ClickPlan(kPlanMakerId);
+  EXPECT_EQ(MakerWindow(), maker);
+  SetFocus(GetDlgItem(maker, kMakerGridId));
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(MakerWindow(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(CalculatorDialog()));
+}
+
+TEST_F(MakerPlanTest, GradesAndTicketsAreStepsOfThePlanAndComeBack) {
+  PressKey('G', true);
+  ASSERT_NE(MakerWindow(), nullptr);
+  // A Pick-4 from race 1: one A in each leg, by clicks.
+  for (int leg = 0; leg < 4; ++leg) ClickCell(leg, leg + 1);
+  ASSERT_EQ(PlanLines(), (std::vector<std::string>{"Race 1: A 1  field 12", "Race 2: A 2  field 12",
+                                                   "Race 3: A 3  field 12", "Race 4: A 4  field 12"}));
+  CheckAllAOnly();
+  SetFocus(GetDlgItem(MakerWindow(), kMakerGridId));
+  PressKey(VK_RETURN);
+  ASSERT_EQ(PlanLines().size(), 5u);
+  const std::string ticket = PlanLines()[4];
+  EXPECT_NE(ticket.find("Pick-4 R1: 1 / 2 / 3 / 4"), std::string::npos) << ticket;
+  EXPECT_NE(FileBytes(folder / L"plan.txt").find("Pick-4 R1: A / A / A / A\r\n"), std::string::npos)
+      << FileBytes(folder / L"plan.txt");
+
+  // A second A in race 1 reprices the ticket written in grades.
+  ClickCell(0, 5);
+  EXPECT_NE(PlanLines()[4].find("Pick-4 R1: 1,5 / 2 / 3 / 4"), std::string::npos) << PlanLines()[4];
+  const std::vector<std::string> regraded = PlanLines();
+
+  // Undo in the plan takes the regrade back, then the tickets, as steps.
+  FocusPlan(kPlanListId);
+  PressPlanKey('Z', true);
+  EXPECT_NE(PlanLines()[4].find("Pick-4 R1: 1 / 2 / 3 / 4"), std::string::npos) << PlanLines()[4];
+  PressPlanKey('Z', true);
+  EXPECT_EQ(PlanLines().size(), 4u);
+  PressPlanKey('Y', true);
+  PressPlanKey('Y', true);
+  EXPECT_EQ(PlanLines(), regraded);
+
+  Restart();
+  EXPECT_EQ(PlanLines(), regraded);
+}
+
+}  // namespace
+}  // namespace tallyhorn::uitest
