@@ -9,7 +9,6 @@
 namespace tallyhorn {
 namespace {
 
-constexpr GradeSet kLetters = kGradeA | kGradeB | kGradeC;
 
 Ticket WrittenTicket(BetType betType, int race, UnitCents baseCents) {
   Ticket ticket;

@@ -60,7 +60,7 @@ bool OnScreen(HWND window) {
   return EqualRect(&inside, &rect) != FALSE;
 }
 
-TEST_F(MakerPlanTest, CtrlGOpensTheMakerAndThePlansButtonBringsItUp) {
+TEST_F(MakerPlanTest, CtrlGInEitherWindowOpensTheOneMaker) {
   AddToPlan({kMixedPlan[0]});
   ASSERT_TRUE(PlanShown());
   PressKey('G', true);
@@ -70,8 +70,9 @@ TEST_F(MakerPlanTest, CtrlGOpensTheMakerAndThePlansButtonBringsItUp) {
   // The test screen (1280 by 1024) has no room for the maker beside both
   // windows; it is placed whole on the screen, over the least of them.
   EXPECT_TRUE(OnScreen(maker)) << RectText(maker);
-  // The plan's button brings the same maker up; Esc puts it away.
-  ClickPlan(kPlanMakerId);
+  // Ctrl+G in the plan window brings the same maker up; Esc puts it away.
+  FocusPlan(kPlanListId);
+  PressPlanKey('G', true);
   EXPECT_EQ(MakerWindow(), maker);
   SetFocus(GetDlgItem(maker, kMakerGridId));
   PressKey(VK_ESCAPE);
