@@ -70,9 +70,12 @@ TEST_F(MakerPlanTest, CtrlGInEitherWindowOpensTheOneMaker) {
   // The test screen (1280 by 1024) has no room for the maker beside both
   // windows; it is placed whole on the screen, over the least of them.
   EXPECT_TRUE(OnScreen(maker)) << RectText(maker);
-  // Ctrl+G in the plan window brings the same maker up; Esc puts it away.
+  // Ctrl+G in the plan window, and its button, bring the same maker up;
+  // Esc puts it away.
   FocusPlan(kPlanListId);
   PressPlanKey('G', true);
+  EXPECT_EQ(MakerWindow(), maker);
+  ClickPlan(kPlanMakerId);
   EXPECT_EQ(MakerWindow(), maker);
   SetFocus(GetDlgItem(maker, kMakerGridId));
   PressKey(VK_ESCAPE);

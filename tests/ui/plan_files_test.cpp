@@ -182,10 +182,13 @@ TEST_F(PlanFilesTest, ADamagedAutosaveIsKeptAndItsGoodLinesLoad) {
 // its controls, and partly below the screen), with its size; a place no
 // monitor shows any more is not used.
 TEST_F(PlanFilesTest, TheWindowKeepsItsPlaceAndSize) {
-  AddToPlan({kMixedPlan[0]});
+  // Below the calculator as every start puts it: the plan window's first
+  // show may move the calculator aside to make room for itself, but the
+  // next start brings the calculator up where it always starts.
   RECT calculator{};
   GetWindowRect(dialog, &calculator);
   const long top = calculator.bottom + 10;
+  AddToPlan({kMixedPlan[0]});
   SetWindowPos(PlanWindow(), nullptr, 300, top, 700, 460, SWP_NOZORDER | SWP_NOACTIVATE);
   Restart();
   RECT rect{};

@@ -202,7 +202,8 @@ TEST_F(PlanKeepingTest, TabGoesRoundTheWholeWindow) {
   AddToPlan({kMixedPlan[0]});
   const std::vector<int> order{kPlanListId,     kPlanSummaryId, kPlanAddId,    kPlanReplaceId,
                                kPlanRemoveId,   kPlanMoveUpId,  kPlanMoveDownId, kPlanOpenId,
-                               kPlanSaveId,     kPlanSaveAsId,  kPlanNewId,    kPlanCopyId};
+                               kPlanSaveId,     kPlanSaveAsId,  kPlanNewId,    kPlanCopyId,
+                               kPlanMakerId};
   FocusPlan(kPlanListId);
   for (std::size_t i = 1; i <= order.size(); ++i) {
     PressPlanKey(VK_TAB);

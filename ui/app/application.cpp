@@ -60,7 +60,7 @@ void DestroyCalculator() {
 HWND StartPlan(const std::wstring& planFile) {
   ClosePlan();
   planWindow = OpenPlanWindow(
-      PlanLinks{CalculatorTicket, ShowTicketInCalculator, CalculatorDialog, FollowPlan},
+      PlanLinks{CalculatorTicket, ShowTicketInCalculator, CalculatorDialog, FollowPlan, [] { OpenTicketMaker(); }},
       planFile);
   return planWindow;
 }

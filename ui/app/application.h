@@ -48,7 +48,8 @@ HWND PlanWindow();
 void AddCalculatorTicketToPlan();
 
 /*
- * Ctrl+G in any of the program's windows: opens
+ * Ctrl+G in any of the program's windows, and the plan window's "Ticket
+ * maker..." button: opens
  * the ticket maker on the plan's card, beside the calculator and the plan
  * window (covering none of their controls where the screen has room), or
  * brings the one already open to the front. Its grades and tickets are

@@ -325,6 +325,9 @@ void Command(PlanWindowState& state, int id) {
     case kPlanSaveAsId: SaveAs(state); break;
     case kPlanNewId: NewPlan(state); break;
     case kPlanCopyId: Copy(state); break;
+    case kPlanMakerId:
+      if (state.links.openMaker) state.links.openMaker();
+      break;
     case IDCANCEL: HidePlan(state); break;
     default: break;
   }

@@ -26,6 +26,7 @@ inline constexpr int kPlanSaveId = 2016;
 inline constexpr int kPlanSaveAsId = 2017;
 inline constexpr int kPlanNewId = 2018;
 inline constexpr int kPlanCopyId = 2019;
+inline constexpr int kPlanMakerId = 2020;
 
 // The window's title with no file; "NAME - Tallyhorn plan" with one, and a
 // leading "*" while the plan has changes the file does not hold.
@@ -43,6 +44,8 @@ struct PlanLinks {
   // Told after every change of the plan (a step, undo, redo, a file
   // opened), so another window showing the card can follow it.
   std::function<void()> planChanged;
+  // Opens the ticket maker (or brings it to the front).
+  std::function<void()> openMaker;
 };
 
 }  // namespace tallyhorn

@@ -42,8 +42,8 @@ struct ButtonInfo {
   const wchar_t* caption;
 };
 
-// "Save as..." takes v: a is Add's.
-constexpr std::array<ButtonInfo, 10> kButtons{{
+// "Save as..." takes v: a is Add's; "Ticket maker..." takes k.
+constexpr std::array<ButtonInfo, 11> kButtons{{
     {kPlanAddId, L"&Add"},
     {kPlanReplaceId, L"&Replace"},
     {kPlanRemoveId, L"Re&move"},
@@ -54,6 +54,7 @@ constexpr std::array<ButtonInfo, 10> kButtons{{
     {kPlanSaveAsId, L"Sa&ve as..."},
     {kPlanNewId, L"&New"},
     {kPlanCopyId, L"&Copy"},
+    {kPlanMakerId, L"Ticket ma&ker..."},
 }};
 
 // What OpenPlanWindow hands the window being made: its state, which the
