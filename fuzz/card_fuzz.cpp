@@ -27,7 +27,11 @@
  *     table; it lists, in pattern order, exactly the patterns a walk over
  *     every outcome finds, with the same outcome and covered counts and the
  *     same least and most amounts, and every line of its text is one
- *     IsOutcomeTableLine accepts.
+ *     IsOutcomeTableLine accepts;
+ *   - the same text read as a plan file holds a plan whose file
+ *     (PlanFileText) reads back with no bad line to the same rows, the same
+ *     card, the same refused tickets and the same figures, and is written
+ *     again as the same text.
  */
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +46,10 @@
 #include <vector>
 
 #include "calc/card.h"
+#include "calc/figures.h"
 #include "calc/outcomes.h"
+#include "calc/plan.h"
+#include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "calc/text.h"
 #include "calc/ticket_read.h"
@@ -170,6 +177,31 @@ void CheckPool(const CardPool& pool, std::string_view input) {
   Require(!text.empty() && text.back() == '\n', "a table text not ended by a line end", input, text);
 }
 
+// The text as a plan file: the plan it holds writes a file that reads back
+// to the same plan.
+void CheckPlanFile(std::string_view input) {
+  const PlanFileReading reading = ReadPlanFile(std::string(input));
+  if (reading.utf32) return;
+  Plan plan(1);
+  plan.Reset(reading.rows);
+  const std::string written = PlanFileText(plan.Rows());
+  const PlanFileReading back = ReadPlanFile(written);
+  Require(back.faults.empty(), "a plan's file holds a bad line", input,
+          back.faults.empty() ? std::string_view() : std::string_view(back.faults.front().error));
+  Require(back.rows.size() == plan.Rows().size() || written.find("# covers nothing") != std::string::npos,
+          "a plan's file reads back to another number of rows", input, written);
+  Plan again(1);
+  again.Reset(back.rows);
+  Require(PlanFileText(again.Rows()) == written, "a plan's file is written again as another text", input, written);
+  Require(again.Races().Text() == plan.Races().Text(), "a plan's file reads back to another card", input, written);
+  Require(again.Refused() == plan.Refused(), "a plan's file reads back to other refused tickets", input, written);
+  const PlanFigures figures = FiguresOf(plan.Tickets());
+  const PlanFigures figuresBack = FiguresOf(again.Tickets());
+  Require(figures.tickets == figuresBack.tickets && GroupedDigits(figures.bets) == GroupedDigits(figuresBack.bets) &&
+              GroupedDigits(figures.cents) == GroupedDigits(figuresBack.cents),
+          "a plan's file reads back to other figures", input, written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,5 +241,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<Ticket> ticket = CheckTicket(line, card, FieldRule::kFixed)) tickets.push_back(*ticket);
   }
   for (const CardPool& pool : PoolsOnCard(tickets, card)) CheckPool(pool, input);
+  CheckPlanFile(input);
   return 0;
 }
