@@ -240,6 +240,10 @@ struct Setup {
   std::array<HorseMask, kRowCount> fields{};
   std::array<std::array<Grade, kMaxFieldSize>, kRowCount> grades{};
   Pool pool;
+  // Looked at before each step into a leg (position) but the last; once
+  // it is seen set the walks stop and the tallies are short.
+  const std::atomic<bool>* cancelled = nullptr;
+  bool Cancelled() const { return cancelled != nullptr && cancelled->load(std::memory_order_relaxed); }
 };
 
 template <std::size_t W>
@@ -308,6 +312,7 @@ class PickWalk {
         }
         continue;
       }
+      if (setup_.Cancelled()) return;
       SignatureCounts<W>& out = levels_[leg + 1];
       out.Clear();
       for (const auto& entry : in.Entries()) {
@@ -357,6 +362,7 @@ class PositionWalk {
       if (last) {
         tallies_[next].Add(1, amounts_.Of(both));
       } else {
+        if (setup_.Cancelled()) return;
         Walk(position + 1, next, used | HorseMask{1} << h, both);
       }
     }
@@ -421,6 +427,12 @@ std::string PatternText(const GradePattern& pattern) {
 
 std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
                                             std::span<const PoolTicket> tickets) {
+  const std::atomic<bool> never{false};
+  return TableOfOutcomes(betType, races, tickets, never);
+}
+
+std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
+                                            std::span<const PoolTicket> tickets, const std::atomic<bool>& cancelled) {
   if (!IsValidBetType(betType)) return std::nullopt;
   const int legs = RowCountOf(betType);
   const std::size_t raceCount = IsPositionBet(betType) ? 1 : static_cast<std::size_t>(legs);
@@ -437,6 +449,7 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
     for (int h = 0; h < kMaxFieldSize; ++h) setup.grades[leg][static_cast<std::size_t>(h)] = GradeOf(race, h + 1);
   }
   setup.pool = PoolOf(tickets, std::span<const HorseMask>(setup.fields).first(static_cast<std::size_t>(legs)));
+  setup.cancelled = &cancelled;
 
   std::size_t codes = 1;
   for (int leg = 0; leg < legs; ++leg) codes *= kGradeCount;
@@ -459,6 +472,8 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
   } else {
     return std::nullopt;
   }
+
+  if (setup.Cancelled()) return std::nullopt;
 
   OutcomeTable table;
   table.betType = betType;
@@ -526,9 +541,16 @@ std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& c
 }
 
 std::string OutcomeTablesText(std::span<const Ticket> tickets, const Card& card) {
+  const std::atomic<bool> never{false};
+  return *OutcomeTablesText(tickets, card, never);
+}
+
+std::optional<std::string> OutcomeTablesText(std::span<const Ticket> tickets, const Card& card,
+                                             const std::atomic<bool>& cancelled) {
   std::string text;
   for (const CardPool& pool : PoolsOnCard(tickets, card)) {
-    const std::optional<OutcomeTable> table = TableOfOutcomes(pool.betType, pool.races, pool.tickets);
+    const std::optional<OutcomeTable> table = TableOfOutcomes(pool.betType, pool.races, pool.tickets, cancelled);
+    if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
     text += table ? OutcomeTableText(*table) : TooManyForTableText(pool.betType, pool.race);
   }
   return text;

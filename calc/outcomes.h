@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -71,6 +72,12 @@ inline constexpr std::size_t kMaxPoolTickets = 4096;
  */
 std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
                                             std::span<const PoolTicket> tickets);
+// The same, given up (nothing) once cancelled is seen set: the walk looks
+// at the flag before every step into a leg, so it stops within
+// microseconds. For a table on a worker thread that a newer request makes
+// useless.
+std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
+                                            std::span<const PoolTicket> tickets, const std::atomic<bool>& cancelled);
 
 /*
  * The table as tallyhorn-cli prints it:
@@ -108,6 +115,9 @@ std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& c
  * card. The tickets are resolved (their rows hold horses).
  */
 std::string OutcomeTablesText(std::span<const Ticket> tickets, const Card& card);
+// The same, nothing once cancelled (TableOfOutcomes).
+std::optional<std::string> OutcomeTablesText(std::span<const Ticket> tickets, const Card& card,
+                                             const std::atomic<bool>& cancelled);
 
 // The header written when a pool holds too many different tickets for a
 // table: "Pick-4 R5 by grades: more than 4,096 different tickets".

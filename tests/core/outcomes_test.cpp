@@ -2,6 +2,8 @@
 // random small cards and pools, and one worked example in full.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -173,6 +175,23 @@ TEST(OutcomeTableText, LargeCountsAndAmounts) {
   const std::optional<OutcomeTable> table = TableOfOutcomes(kPick8, numbered, std::vector<PoolTicket>{all, again});
   ASSERT_TRUE(table.has_value());
   EXPECT_EQ(OutcomeTableText(*table), "Pick-8 R3 by grades:\nX/X/X/X/X/X/X/X  25,600,000,000 of 25,600,000,000  $1,234.50\n");
+}
+
+// A table given up answers nothing, for a Pick-N and a one-race bet; one
+// never given up is the table itself.
+TEST(TableOfOutcomes, AnswersNothingOnceCancelled) {
+  std::mt19937 random(11);
+  for (const BetType betType : {kPick4, kSuperfecta}) {
+    std::vector<RaceLine> races;
+    for (int r = 0; r < (IsPositionBet(betType) ? 1 : RowCountOf(betType)); ++r) races.push_back(RandomRace(random, 5 + r, 10));
+    const std::vector<PoolTicket> tickets = RandomPool(random, RowCountOf(betType), 3, 6);
+    const std::atomic<bool> cancelled{true};
+    const std::atomic<bool> never{false};
+    EXPECT_EQ(TableOfOutcomes(betType, races, tickets, cancelled), std::nullopt) << Describe(betType, races, tickets);
+    const std::optional<OutcomeTable> whole = TableOfOutcomes(betType, races, tickets, never);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(AsMap(*whole), AsMap(*TableOfOutcomes(betType, races, tickets)));
+  }
 }
 
 TEST(TableOfOutcomes, RefusesRacesThatDoNotFitTheBetType) {

@@ -65,15 +65,15 @@ void DistinctCounter::Work() {
     lock.unlock();
 
     std::optional<DistinctByPool> counts = CountDistinctByPool(request.tickets, cancelled_);
-    // The tables take at most a second or two for the largest pools and are
-    // not cancelled part way; a newer request only waits for them.
-    std::string tables;
-    if (counts && !request.card.Empty() && !cancelled_.load()) tables = OutcomeTablesText(request.tickets, request.card);
+    // The tables are given up as the count is when a newer request comes.
+    std::optional<std::string> tables = std::string();
+    if (counts && !request.card.Empty()) tables = OutcomeTablesText(request.tickets, request.card, cancelled_);
+    if (!tables) counts.reset();
 
     lock.lock();
     counting_ = false;
     if (counts && generation == latest_) {
-      result_ = PlanDistinct{generation, std::move(*counts), std::move(tables)};
+      result_ = PlanDistinct{generation, std::move(*counts), std::move(*tables)};
       // The figures are in place before the notice goes out, so whoever
       // receives it finds them (unless a newer request came first).
       lock.unlock();
