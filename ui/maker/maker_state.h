@@ -38,8 +38,8 @@ inline constexpr const wchar_t* kGridClassName = L"TallyhornMakerGrid";
 
 // The grid's sizes in pixels at 96 dots per inch, drawn at the window's
 // own DPI.
-inline constexpr int kCell = 22;      // a horse's cell, square
-inline constexpr int kLegLabel = 60;  // the race's name at the left of its row
+inline constexpr int kCell = 20;      // a horse's cell, square
+inline constexpr int kLegLabel = 50;  // the race's name at the left of its row
 
 // One family as the window holds it: what its edits say and what it comes to.
 struct FamilyRow {

@@ -17,8 +17,9 @@
 namespace tallyhorn {
 namespace {
 
-// The columns' widths in pixels at 96 DPI.
-constexpr std::array<int, 4> kColumnWidths{200, 110, 110, 160};
+// The columns' widths in pixels at 96 DPI, within the least width of the
+// list with its scroll bar.
+constexpr std::array<int, 4> kColumnWidths{150, 80, 80, 150};
 
 // "$4.00", or "$2.00 to $9.50" when the tickets hold different sums on
 // the pattern's outcomes; nothing for a pattern no ticket covers.

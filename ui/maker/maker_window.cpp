@@ -97,23 +97,59 @@ namespace {
 constexpr const wchar_t* kClassName = L"TallyhornMaker";
 
 // Sizes in pixels at 96 dots per inch, laid out at the window's own DPI.
+// The grid is as tall as the bet's legs, and everything below it moves
+// with it, so a Pick-3 maker is short and a Pick-8 maker tall; the window
+// is as wide as the grid of twenty horses and each leg's field beside it.
 constexpr int kMargin = 8;
+constexpr int kGap = 6;
+constexpr int kEditHeight = 21;
+constexpr int kLabelHeight = 16;
+constexpr int kButtonHeight = 24;
+constexpr int kFieldWidth = 32;
 constexpr int kGridWidth = kLegLabel + kSlotCount * kCell;
-constexpr int kGridHeight = (1 + kRowCount) * kCell;  // the numbers' row and eight legs
-constexpr int kGridTop = 56;
-constexpr int kFamiliesTop = kGridTop + kGridHeight + 10;
-constexpr int kFamilyRowHeight = 26;
-constexpr int kFamilyRowsTop = kFamiliesTop + 18;
-constexpr int kTotalTop = kFamilyRowsTop + kFamilyCount * kFamilyRowHeight;
-constexpr int kFitTop = kTotalTop + 26;
-constexpr int kStatusTop = kFitTop + 32;
-constexpr int kStatusHeight = 34;
-constexpr int kOutcomesTop = kStatusTop + kStatusHeight + 6;
-constexpr int kListTop = kOutcomesTop + 18;
-constexpr int kClientWidth = 780;
-constexpr int kListHeight = 200;
-constexpr int kClientHeight = kListTop + kListHeight + kMargin;
-constexpr int kFiguresLeft = 366;
+constexpr int kClientWidth = kMargin + kGridWidth + kGap + kFieldWidth + kMargin;
+constexpr int kRight = kClientWidth - kMargin;
+constexpr int kGridTop = 54;
+constexpr int kFamilyRowHeight = 24;
+constexpr int kStatusHeight = 30;  // two lines
+constexpr int kListHeight = 120;   // the header and about six patterns
+constexpr int kLeastListHeight = 60;
+
+// The families' columns: the check box, the base, the weight, then the
+// figures; the pattern's edit takes the start of the figures' column on
+// its own row.
+constexpr int kBaseLeft = 112;
+constexpr int kWeightLeft = 170;
+constexpr int kFiguresLeft = 216;
+constexpr int kPatternWidth = 80;
+
+// The tops of the rows below the grid, for a grid of `legs` legs.
+struct RowTops {
+  int families = 0;  // the families' headers
+  int familyRows = 0;
+  int total = 0;
+  int fit = 0;
+  int status = 0;
+  int outcomes = 0;  // the table's label
+  int list = 0;
+};
+
+// The numbers' row and a row for each leg.
+constexpr int GridHeight(int legs) { return (1 + legs) * kCell; }
+
+constexpr RowTops TopsFor(int legs) {
+  RowTops tops;
+  tops.families = kGridTop + GridHeight(legs) + kGap;
+  tops.familyRows = tops.families + kLabelHeight;
+  tops.total = tops.familyRows + kFamilyCount * kFamilyRowHeight + 2;
+  tops.fit = tops.total + kLabelHeight + 4;
+  tops.status = tops.fit + kButtonHeight + 4;
+  tops.outcomes = tops.status + kStatusHeight + 4;
+  tops.list = tops.outcomes + kLabelHeight;
+  return tops;
+}
+
+constexpr int ClientHeightFor(int legs) { return TopsFor(legs).list + kListHeight + kMargin; }
 
 constexpr std::array<const wchar_t*, kFamilyCount> kFamilyCaptions{
     L"&All A", L"One &B", L"T&wo B", L"One &C", L"One B, o&ne C", L"&Pattern"};
@@ -140,7 +176,7 @@ constexpr int kBetLabelId = 200;
 constexpr int kRaceLabelId = 201;
 constexpr int kCardLabelId = 202;
 constexpr int kFieldLabelId = 203;
-constexpr int kHeaderIds = 204;  // family, base, weight, pattern, figures: 204 to 208
+constexpr int kHeaderIds = 204;  // family, base, weight, figures: 204 to 207
 constexpr int kBudgetLabelId = 209;
 constexpr int kStepLabelId = 210;
 
@@ -162,7 +198,7 @@ void CreateControls(MakerState& state) {
     const HWND field = MakeEdit(state, L"", kMakerFieldId + leg);
     SendMessageW(field, EM_LIMITTEXT, 2, 0);
   }
-  const std::array<const wchar_t*, 5> headers{L"Family", L"Base $", L"Weight", L"Pattern", L"Tickets, bets and cost"};
+  const std::array<const wchar_t*, 4> headers{L"Family", L"Base $", L"Weight", L"Tickets, bets and cost"};
   for (std::size_t i = 0; i < headers.size(); ++i) MakeLabel(state, headers[i], kHeaderIds + static_cast<int>(i));
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
@@ -209,45 +245,92 @@ void Place(MakerState& state, int id, int x, int y, int width, int height) {
   MoveWindow(Control(state, id), Px(state, x), Px(state, y), Px(state, width), Px(state, height), TRUE);
 }
 
-// Every control placed at the window's DPI; the list takes the rest of
-// the client area.
+// Every control placed at the window's DPI: the grid as tall as the bet's
+// legs, the labels, figures and status as wide as the window, and the
+// list taking the rest of the client area.
 void Layout(MakerState& state) {
   RECT client{};
   GetClientRect(state.window, &client);
-  Place(state, kBetLabelId, kMargin, 11, 64, 18);
-  Place(state, kMakerBetTypeId, 74, 8, 120, 240);
-  Place(state, kRaceLabelId, 206, 11, 70, 18);
-  Place(state, kMakerFirstRaceId, 278, 8, 40, 22);
-  Place(state, kCardLabelId, kMargin, 38, kClientWidth - 2 * kMargin, 16);
-  Place(state, kMakerGridId, kMargin, kGridTop, kGridWidth, kGridHeight);
-  const int fieldLeft = kMargin + kGridWidth + 8;
-  Place(state, kFieldLabelId, fieldLeft, kGridTop + 3, 44, 16);
-  for (int leg = 0; leg < kRowCount; ++leg) Place(state, kMakerFieldId + leg, fieldLeft, kGridTop + (leg + 1) * kCell, 44, kCell);
-  constexpr std::array<int, 5> headerLeft{kMargin, 136, 200, 250, kFiguresLeft};
-  for (std::size_t i = 0; i < headerLeft.size(); ++i) Place(state, kHeaderIds + static_cast<int>(i), headerLeft[i], kFamiliesTop, 110, 16);
+  const int legs = LegCount(state);
+  const RowTops tops = TopsFor(legs);
+  // The width the window has beyond its least, which the texts take.
+  const int right = std::max(kRight, MulDiv(static_cast<int>(client.right), USER_DEFAULT_SCREEN_DPI,
+                                            static_cast<int>(state.dpi)) - kMargin);
+  Place(state, kBetLabelId, kMargin, 11, 52, kLabelHeight);
+  Place(state, kMakerBetTypeId, 62, 8, 104, 240);
+  Place(state, kRaceLabelId, 178, 11, 56, kLabelHeight);
+  Place(state, kMakerFirstRaceId, 236, 8, 32, kEditHeight);
+  Place(state, kCardLabelId, kMargin, 36, right - kMargin, kLabelHeight);
+  Place(state, kMakerGridId, kMargin, kGridTop, kGridWidth, GridHeight(legs));
+  const int fieldLeft = kMargin + kGridWidth + kGap;
+  Place(state, kFieldLabelId, fieldLeft, kGridTop + 3, kFieldWidth, kLabelHeight);
+  for (int leg = 0; leg < kRowCount; ++leg) {
+    Place(state, kMakerFieldId + leg, fieldLeft, kGridTop + (leg + 1) * kCell, kFieldWidth, kCell);
+  }
+  constexpr std::array<int, 4> headerLeft{kMargin, kBaseLeft, kWeightLeft, kFiguresLeft};
+  for (std::size_t i = 0; i < headerLeft.size(); ++i) {
+    const int width = (i + 1 < headerLeft.size() ? headerLeft[i + 1] : right) - headerLeft[i] - 4;
+    Place(state, kHeaderIds + static_cast<int>(i), headerLeft[i], tops.families, width, kLabelHeight);
+  }
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
-    const int y = kFamilyRowsTop + k * kFamilyRowHeight;
-    Place(state, FamilyControl(kMakerCheckId, kind), kMargin, y, 124, 22);
-    Place(state, FamilyControl(kMakerBaseId, kind), 136, y, 58, 22);
-    Place(state, FamilyControl(kMakerWeightId, kind), 200, y, 44, 22);
-    if (kind == FamilyKind::kPattern) Place(state, kMakerPatternId, 250, y, 110, 22);
-    Place(state, FamilyControl(kMakerFiguresId, kind), kFiguresLeft, y + 3, kClientWidth - kFiguresLeft - kMargin, 18);
+    const int y = tops.familyRows + k * kFamilyRowHeight;
+    Place(state, FamilyControl(kMakerCheckId, kind), kMargin, y, kBaseLeft - kMargin - 4, kEditHeight);
+    Place(state, FamilyControl(kMakerBaseId, kind), kBaseLeft, y, kWeightLeft - kBaseLeft - 4, kEditHeight);
+    Place(state, FamilyControl(kMakerWeightId, kind), kWeightLeft, y, kFiguresLeft - kWeightLeft - 4, kEditHeight);
+    int figuresLeft = kFiguresLeft;
+    if (kind == FamilyKind::kPattern) {
+      Place(state, kMakerPatternId, kFiguresLeft, y, kPatternWidth, kEditHeight);
+      figuresLeft += kPatternWidth + kGap;
+    }
+    Place(state, FamilyControl(kMakerFiguresId, kind), figuresLeft, y + 3, right - figuresLeft, kLabelHeight);
   }
-  Place(state, kMakerTotalId, kFiguresLeft, kTotalTop + 3, kClientWidth - kFiguresLeft - kMargin, 18);
-  Place(state, kBudgetLabelId, kMargin, kFitTop + 4, 60, 18);
-  Place(state, kMakerBudgetId, 70, kFitTop, 80, 22);
-  Place(state, kStepLabelId, 160, kFitTop + 4, 46, 18);
-  Place(state, kMakerStepId, 208, kFitTop, 50, 22);
-  Place(state, kMakerFitId, 268, kFitTop - 1, 70, 24);
-  Place(state, kMakerAddId, 346, kFitTop - 1, 110, 24);
-  Place(state, kMakerStatusId, kMargin, kStatusTop, kClientWidth - 2 * kMargin, kStatusHeight);
-  Place(state, kOutcomesLabelId, kMargin, kOutcomesTop, kClientWidth - 2 * kMargin, 16);
-  const int listTop = Px(state, kListTop);
+  Place(state, kMakerTotalId, kBaseLeft, tops.total, right - kBaseLeft, kLabelHeight);
+  Place(state, kBudgetLabelId, kMargin, tops.fit + 4, 48, kLabelHeight);
+  Place(state, kMakerBudgetId, 58, tops.fit + 1, 64, kEditHeight);
+  Place(state, kStepLabelId, 130, tops.fit + 4, 38, kLabelHeight);
+  Place(state, kMakerStepId, kWeightLeft, tops.fit + 1, 40, kEditHeight);
+  Place(state, kMakerFitId, kFiguresLeft, tops.fit, 64, kButtonHeight);
+  Place(state, kMakerAddId, kFiguresLeft + 72, tops.fit, 100, kButtonHeight);
+  Place(state, kMakerStatusId, kMargin, tops.status, right - kMargin, kStatusHeight);
+  Place(state, kOutcomesLabelId, kMargin, tops.outcomes, right - kMargin, kLabelHeight);
+  const int listTop = Px(state, tops.list);
   const int listHeight = std::max(0, static_cast<int>(client.bottom) - listTop - Px(state, kMargin));
   const int listWidth = std::max(0, static_cast<int>(client.right) - 2 * Px(state, kMargin));
   MoveWindow(state.list, Px(state, kMargin), listTop, listWidth, listHeight, TRUE);
   SizeOutcomeColumns(state);
+}
+
+// The window's size for its bet's legs at its DPI, the frame included.
+SIZE WindowSize(const MakerState& state) {
+  RECT rect{0, 0, Px(state, kClientWidth), Px(state, ClientHeightFor(LegCount(state)))};
+  AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+/*
+ * The bet type changed from one of `legsBefore` legs: the window grows or
+ * shrinks by the grid's rows, keeping its width and whatever the player
+ * added to the list, and moves up when it would pass the bottom of the
+ * work area. A maximized or minimized window keeps its size.
+ */
+void FollowLegs(MakerState& state, int legsBefore) {
+  const int legs = LegCount(state);
+  if (legs != legsBefore && !IsZoomed(state.window) && !IsIconic(state.window)) {
+    RECT rect{};
+    GetWindowRect(state.window, &rect);
+    const int height = static_cast<int>(rect.bottom - rect.top) + Px(state, GridHeight(legs) - GridHeight(legsBefore));
+    int top = rect.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(state.window, MONITOR_DEFAULTTONEAREST), &monitor) &&
+        top + height > monitor.rcWork.bottom) {
+      top = std::max(static_cast<int>(monitor.rcWork.top), static_cast<int>(monitor.rcWork.bottom) - height);
+    }
+    SetWindowPos(state.window, nullptr, rect.left, top, static_cast<int>(rect.right - rect.left), height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout(state);
 }
 
 // --- the window's procedure ---
@@ -260,7 +343,9 @@ void Command(MakerState& state, int id, int code) {
   if (id == kMakerBetTypeId && code == CBN_SELCHANGE) {
     const auto selected = static_cast<BetType>(SendMessageW(Control(state, id), CB_GETCURSEL, 0, 0));
     if (IsValidBetType(selected) && selected != state.betType) {
+      const int legsBefore = LegCount(state);
       state.betType = selected;
+      FollowLegs(state, legsBefore);
       Refresh(state);
     }
   } else if (id == kMakerFirstRaceId && code == EN_CHANGE) {
@@ -331,7 +416,7 @@ LRESULT CALLBACK MakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       Layout(*state);
       return 0;
     case WM_GETMINMAXINFO: {
-      RECT rect{0, 0, Px(*state, kClientWidth), Px(*state, kListTop + 80)};
+      RECT rect{0, 0, Px(*state, kClientWidth), Px(*state, TopsFor(LegCount(*state)).list + kLeastListHeight + kMargin)};
       AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMinTrackSize = POINT{rect.right - rect.left, rect.bottom - rect.top};
@@ -448,7 +533,7 @@ HWND OpenMakerWindow(HINSTANCE instance, MakerLinks links) {
   if (state->links.card) state->firstRace = FirstCardRace(state->links.card());
   Handover handover{state.get()};
   const UINT dpi = SystemDpi();
-  RECT rect{0, 0, AtDpi(kClientWidth, dpi), AtDpi(kClientHeight, dpi)};
+  RECT rect{0, 0, AtDpi(kClientWidth, dpi), AtDpi(ClientHeightFor(LegCount(*state)), dpi)};
   AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kMakerTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                       CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
@@ -457,9 +542,8 @@ HWND OpenMakerWindow(HINSTANCE instance, MakerLinks links) {
   if (window == nullptr || held == nullptr) return nullptr;
   // Laid out at its own DPI, which may differ from the system's.
   if (held->dpi != dpi) {
-    RECT own{0, 0, Px(*held, kClientWidth), Px(*held, kClientHeight)};
-    AdjustWindowRectEx(&own, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
-    SetWindowPos(window, nullptr, 0, 0, own.right - own.left, own.bottom - own.top, SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE own = WindowSize(*held);
+    SetWindowPos(window, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER);
   }
   SetControlText(*held, kMakerFirstRaceId, std::to_string(held->firstRace));
   Layout(*held);
