@@ -6,8 +6,9 @@
 #   make fuzz        each fuzz target for a bounded time (FUZZ_SECONDS)
 #   make soak        the long random soak of the window under Wine
 #   make screenshot  render the window to docs/tallyhorn.png, at 144 DPI to
-#                    docs/tallyhorn-144dpi.png, and beside its plan window to
-#                    docs/tallyhorn-plan.png
+#                    docs/tallyhorn-144dpi.png, beside its plan window to
+#                    docs/tallyhorn-plan.png, and with the ticket maker too
+#                    to docs/tallyhorn-maker.png
 #   make dist        the download: dist/tallyhorn-<version>-win64.zip
 .PHONY: all setup build build-native build-asan build-mingw build-fuzz test run bench fuzz soak screenshot dist clean
 
@@ -44,6 +45,7 @@ screenshot: build-mingw
 	@bash scripts/screenshot.sh
 	@bash scripts/screenshot.sh --dpi 144
 	@bash scripts/screenshot-plan.sh
+	@bash scripts/screenshot-maker.sh
 
 # The two programs, the player's guide and the licence, zipped
 # reproducibly; the SHA-256 is printed and written beside the zip.

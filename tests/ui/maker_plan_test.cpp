@@ -68,7 +68,10 @@ TEST_F(MakerPlanTest, CtrlGInEitherWindowOpensTheOneMaker) {
   ASSERT_NE(maker, nullptr);
   EXPECT_TRUE(IsWindowVisible(maker));
   // The test screen (1280 by 1024) has no room for the maker beside both
-  // windows; it is placed whole on the screen, over the least of them.
+  // windows: the calculator stands in the middle with the plan window
+  // below it, which leaves 307 pixels at either side and 327 above, less
+  // than the maker's grid of twenty horses is wide or its families are
+  // tall. It is placed whole on the screen, over the least of them.
   EXPECT_TRUE(OnScreen(maker)) << RectText(maker);
   // Ctrl+G in the plan window, and its button, bring the same maker up;
   // Esc puts it away.

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +209,65 @@ TEST_F(MakerTest, OpensOnTheCardsFirstRaceAsAPick4WithOneFieldPerLeg) {
   EXPECT_TRUE(IsWindowVisible(Item(kMakerFieldId)));
   EXPECT_FALSE(IsWindowVisible(Item(kMakerFieldId + 1)));
   EXPECT_EQ(MakerCellCenter(maker, 1, 1).x, -1);
+}
+
+// Every shown control lies whole inside the client area and apart from
+// every other; a failure names the two controls by ID.
+void ExpectControlsWholeAndApart(HWND window, const std::string& when) {
+  RECT client{};
+  GetClientRect(window, &client);
+  std::vector<std::pair<int, RECT>> shown;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    const int id = GetDlgCtrlID(child);
+    RECT inside{};
+    IntersectRect(&inside, &rect, &client);
+    EXPECT_TRUE(EqualRect(&inside, &rect)) << when << ": control " << id << " is cut off";
+    for (const auto& [otherId, other] : shown) {
+      RECT shared{};
+      EXPECT_FALSE(IntersectRect(&shared, &rect, &other)) << when << ": controls " << otherId << " and " << id << " overlap";
+    }
+    shown.emplace_back(id, rect);
+  }
+}
+
+TEST_F(MakerTest, TheWindowIsAsTallAsTheBetsLegsWithEveryControlWholeAndApart) {
+  const HWND grid = Item(kMakerGridId);
+  const int pitch = MakerCellCenter(maker, 1, 1).y - MakerCellCenter(maker, 0, 1).y;
+  ASSERT_GT(pitch, 0);
+  auto gridHeight = [&] {
+    RECT rect{};
+    GetClientRect(grid, &rect);
+    return static_cast<int>(rect.bottom);
+  };
+  auto windowHeight = [&] {
+    RECT rect{};
+    GetWindowRect(maker, &rect);
+    return static_cast<int>(rect.bottom - rect.top);
+  };
+  // The numbers' row and one row per leg.
+  EXPECT_EQ(gridHeight(), 5 * pitch);
+  ExpectControlsWholeAndApart(maker, "Pick-4");
+  const int pick4 = windowHeight();
+  ChooseBetType(kPick6);
+  EXPECT_EQ(gridHeight(), 7 * pitch);
+  EXPECT_EQ(windowHeight(), pick4 + 2 * pitch);
+  ExpectControlsWholeAndApart(maker, "Pick-6");
+  ChooseBetType(kTrifecta);
+  EXPECT_EQ(gridHeight(), 2 * pitch);
+  EXPECT_EQ(windowHeight(), pick4 - 3 * pitch);
+  ExpectControlsWholeAndApart(maker, "Trifecta");
+  // Made taller by hand, the list keeps what it was given across a change.
+  RECT rect{};
+  GetWindowRect(maker, &rect);
+  SetWindowPos(maker, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  ChooseBetType(kPick4);
+  EXPECT_EQ(windowHeight(), pick4 + 50);
+  ExpectControlsWholeAndApart(maker, "Pick-4 made taller");
 }
 
 TEST_F(MakerTest, AClickStepsAHorsesGradeNoneABCNoneWithOneLineEachTime) {

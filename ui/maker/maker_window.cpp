@@ -1,115 +1,30 @@
 // The ticket maker's window: the bet type and first race, the card grid
 // with each leg's field, the six families with their bases, weights and
 // figures, the fit to a budget, the status line and the table of outcomes.
-// What it holds lives in a MakerState made with the window (WM_NCCREATE)
-// and deleted with it (WM_NCDESTROY). Every change of a grade or a field is
-// one step of the plan, handed over through MakerLinks::setRaceLine; the
-// card shown is always the one the links give back.
+// This file makes the window and its controls, lays them out at the
+// window's DPI, answers its messages and keys, and offers what
+// maker_window.h promises; the grid, the families and the table have files
+// of their own (maker_state.h says which). What the window holds lives in a
+// MakerState made with the window (WM_NCCREATE) and deleted with it
+// (WM_NCDESTROY). Every change of a grade or a field is one step of the
+// plan, handed over through MakerLinks::setRaceLine; the card shown is
+// always the one the links give back.
 #include "ui/maker/maker_window.h"
-
-#include <commctrl.h>
 
 #include <algorithm>
 #include <array>
-#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "calc/families.h"
-#include "calc/outcomes.h"
-#include "calc/ticket_read.h"
-#include "ui/maker/maker_ids.h"
-#include "ui/maker/maker_outcomes.h"
-#include "ui/win32/dpi.h"
+#include "ui/maker/maker_state.h"
 #include "ui/win32/key_state.h"
 #include "ui/win32/unicode.h"
 
 namespace tallyhorn {
-namespace {
 
-constexpr const wchar_t* kClassName = L"TallyhornMaker";
-constexpr const wchar_t* kGridClassName = L"TallyhornMakerGrid";
-constexpr UINT kTableDoneMessage = WM_APP + 1;
-constexpr int kOutcomesLabelId = 176;
-
-// Sizes in pixels at 96 dots per inch, laid out at the window's own DPI.
-constexpr int kMargin = 8;
-constexpr int kCell = 22;         // a horse's cell, square
-constexpr int kLegLabel = 60;     // the race's name at the left of its row
-constexpr int kGridWidth = kLegLabel + kSlotCount * kCell;
-constexpr int kGridHeight = (1 + kRowCount) * kCell;  // the numbers' row and eight legs
-constexpr int kGridTop = 56;
-constexpr int kFamiliesTop = kGridTop + kGridHeight + 10;
-constexpr int kFamilyRowHeight = 26;
-constexpr int kFamilyRowsTop = kFamiliesTop + 18;
-constexpr int kTotalTop = kFamilyRowsTop + kFamilyCount * kFamilyRowHeight;
-constexpr int kFitTop = kTotalTop + 26;
-constexpr int kStatusTop = kFitTop + 32;
-constexpr int kStatusHeight = 34;
-constexpr int kOutcomesTop = kStatusTop + kStatusHeight + 6;
-constexpr int kListTop = kOutcomesTop + 18;
-constexpr int kClientWidth = 780;
-constexpr int kListHeight = 200;
-constexpr int kClientHeight = kListTop + kListHeight + kMargin;
-constexpr int kFiguresLeft = 366;
-
-constexpr std::array<const wchar_t*, kFamilyCount> kFamilyCaptions{
-    L"&All A", L"One &B", L"T&wo B", L"One &C", L"One B, o&ne C", L"&Pattern"};
-
-// One family as the window holds it: what its edits say and what it comes to.
-struct FamilyRow {
-  FamilyFigures figures;
-  std::string problem;  // a base or weight that does not read; the family is then left out
-  UnitCents base = 100;
-  int weight = 1;
-};
-
-// A pattern of the table as the list shows it, with its place in pattern
-// order, which sorting by the first column gives back.
-struct ShownPattern {
-  PatternFigures figures;
-  std::size_t order = 0;
-};
-
-struct MakerState {
-  explicit MakerState(MakerLinks given) : links(std::move(given)) {}
-
-  MakerLinks links;
-  HWND window = nullptr;
-  HWND grid = nullptr;
-  HWND list = nullptr;
-  HWND lastFocus = nullptr;
-  UINT dpi = USER_DEFAULT_SCREEN_DPI;
-  HFONT font = nullptr;
-
-  Card card;
-  BetType betType = kPick4;
-  int firstRace = kFirstRace;
-  int cursorLeg = 0;
-  int cursorHorse = 1;
-  bool settingText = false;
-  bool closing = false;  // the window is being destroyed: focus leaving an edit changes nothing  // the window is writing its own edits: their changes are not the player's
-
-  std::array<FamilyRow, kFamilyCount> families{};
-
-  std::unique_ptr<OutcomeWorker> worker;
-  std::uint64_t tableGeneration = 0;
-  std::string tableName;  // "Pick-4 R5"
-  std::vector<ShownPattern> patterns;
-  int sortColumn = 0;
-  bool sortDown = false;
-  std::wstring itemText;  // the cell text the list was last handed
-};
-
-MakerState* StateOf(HWND window) {
-  return window != nullptr ? reinterpret_cast<MakerState*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
-}
-
-int Px(const MakerState& state, int length) { return AtDpi(length, state.dpi); }
-
-HWND Control(const MakerState& state, int id) { return GetDlgItem(state.window, id); }
+// --- what the grid, the families and the table share (maker_state.h) ---
 
 std::string ControlText(const MakerState& state, int id) { return Utf8Of(WideWindowText(Control(state, id))); }
 
@@ -123,8 +38,7 @@ void SetControlText(MakerState& state, int id, const std::string& text) {
 
 void SetStatus(MakerState& state, const std::string& text) { SetControlText(state, kMakerStatusId, text); }
 
-// A whole number from least to most typed in an edit (blanks around
-// allowed); nothing for any other text.
+// Read digit by digit, so that no text of any length can overflow.
 std::optional<int> ReadWhole(const std::string& text, int least, int most) {
   const std::size_t first = text.find_first_not_of(' ');
   const std::size_t last = text.find_last_not_of(' ');
@@ -147,15 +61,12 @@ std::string Dollars(std::uint64_t cents) {
 
 // --- the legs ---
 
-// Legs the grid shows: a Pick-N's races, or a one-race bet's one race.
 int LegCount(const MakerState& state) { return IsPositionBet(state.betType) ? 1 : RowCountOf(state.betType); }
 
 int RaceOfLeg(const MakerState& state, int leg) { return state.firstRace + (IsPositionBet(state.betType) ? 0 : leg); }
 
-// Every leg's race is one a card can hold.
 bool LegsFit(const MakerState& state) { return RaceOfLeg(state, LegCount(state) - 1) <= kLastRace; }
 
-// The race's line on the card, or an ungraded race of the usual field.
 RaceLine LineOf(const MakerState& state, int race) {
   if (const RaceLine* line = state.card.Find(race); line != nullptr) return *line;
   RaceLine line;
@@ -163,87 +74,7 @@ RaceLine LineOf(const MakerState& state, int race) {
   return line;
 }
 
-// --- figures, the table and everything shown ---
-
-void StartTable(MakerState& state);
-
-std::string FiguresText(const TicketTotals& totals) {
-  return GroupedDigits(WideNumber(totals.tickets)) + (totals.tickets == 1 ? " ticket  " : " tickets  ") +
-         GroupedDigits(totals.bets) + " bets  $" + GroupedDollars(totals.cents);
-}
-
-// Reads a family's edits and works out its tickets against the card.
-void FigureFamily(MakerState& state, FamilyKind kind) {
-  FamilyRow& row = state.families[static_cast<std::size_t>(kind)];
-  row = FamilyRow{};
-  // The weight counts for the fit even when the base does not read.
-  const std::optional<int> weight =
-      ReadWhole(ControlText(state, FamilyControl(kMakerWeightId, kind)), 1, static_cast<int>(kHighestUnitCents));
-  const std::optional<std::uint64_t> base = ReadDollars(ControlText(state, FamilyControl(kMakerBaseId, kind)));
-  if (weight) row.weight = *weight;
-  if (!weight) {
-    row.problem = "The weight is a whole number from 1 to 100,000.";
-  } else if (!base || *base < kLowestUnitCents || *base > kHighestUnitCents) {
-    row.problem = "The base is a price from $0.01 to $1,000.";
-  } else {
-    row.base = static_cast<UnitCents>(*base);
-  }
-  if (!row.problem.empty() || !LegsFit(state)) return;
-  FamilySetting setting;
-  setting.kind = kind;
-  setting.checked = true;
-  setting.baseCents = row.base;
-  setting.weight = row.weight;
-  setting.pattern = ControlText(state, kMakerPatternId);
-  row.figures = FiguresOfFamily(setting, state.betType, state.firstRace, state.card);
-}
-
-bool Checked(const MakerState& state, FamilyKind kind) {
-  return IsDlgButtonChecked(state.window, FamilyControl(kMakerCheckId, kind)) == BST_CHECKED;
-}
-
-void ShowFamilies(MakerState& state) {
-  TicketTotals total;
-  for (int k = 0; k < kFamilyCount; ++k) {
-    const auto kind = static_cast<FamilyKind>(k);
-    FigureFamily(state, kind);
-    const FamilyRow& row = state.families[static_cast<std::size_t>(k)];
-    std::string text;
-    if (!row.problem.empty()) {
-      text = row.problem;
-    } else if (!LegsFit(state)) {
-      text = "";
-    } else if (!row.figures.why.empty()) {
-      text = row.figures.why;
-    } else {
-      text = FiguresText(row.figures.totals);
-    }
-    SetControlText(state, FamilyControl(kMakerFiguresId, kind), text);
-    if (Checked(state, kind) && row.problem.empty()) {
-      total.tickets += row.figures.totals.tickets;
-      total.bets.Add(row.figures.totals.bets);
-      total.cents.Add(row.figures.totals.cents);
-    }
-  }
-  SetControlText(state, kMakerTotalId, "Checked families: " + FiguresText(total));
-}
-
-// Each leg's field edit shows its race's field; the edits of legs the bet
-// does not have are hidden. An edit the player is typing in is left alone.
-void ShowFields(MakerState& state) {
-  const HWND focus = GetFocus();
-  for (int leg = 0; leg < kRowCount; ++leg) {
-    const HWND edit = Control(state, kMakerFieldId + leg);
-    const bool shown = leg < LegCount(state) && RaceOfLeg(state, leg) <= kLastRace;
-    ShowWindow(edit, shown ? SW_SHOWNA : SW_HIDE);
-    if (shown && edit != focus) {
-      SetControlText(state, kMakerFieldId + leg, std::to_string(LineOf(state, RaceOfLeg(state, leg)).field));
-    }
-  }
-}
-
-// The card, the plan's tickets and the edits read again, and everything
-// shown made to follow them.
+// The cursor is kept on the bet's legs; the table is counted afresh.
 void Refresh(MakerState& state) {
   state.card = state.links.card ? state.links.card() : Card{};
   const int legs = LegCount(state);
@@ -254,135 +85,76 @@ void Refresh(MakerState& state) {
   StartTable(state);
 }
 
-std::string HoldsText(const PatternFigures& figures) {
-  if (figures.covered == 0) return "";
-  if (figures.leastCents == figures.mostCents) return Dollars(figures.leastCents);
-  return Dollars(figures.leastCents) + " to " + Dollars(figures.mostCents);
+// A child control of the window, visible, at no size until Layout places it.
+HWND MakeControl(MakerState& state, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                 DWORD exStyle) {
+  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, state.window,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
-void SetOutcomesLabel(MakerState& state, const std::string& after) {
-  SetControlText(state, kOutcomesLabelId, "&Outcomes by grades, " + state.tableName + after);
+namespace {
+
+constexpr const wchar_t* kClassName = L"TallyhornMaker";
+
+// Sizes in pixels at 96 dots per inch, laid out at the window's own DPI.
+// The grid is as tall as the bet's legs, and everything below it moves
+// with it, so a Pick-3 maker is short and a Pick-8 maker tall; the window
+// is as wide as the grid of twenty horses and each leg's field beside it.
+constexpr int kMargin = 8;
+constexpr int kGap = 6;
+constexpr int kEditHeight = 21;
+constexpr int kLabelHeight = 16;
+constexpr int kButtonHeight = 24;
+constexpr int kFieldWidth = 32;
+constexpr int kGridWidth = kLegLabel + kSlotCount * kCell;
+constexpr int kClientWidth = kMargin + kGridWidth + kGap + kFieldWidth + kMargin;
+constexpr int kRight = kClientWidth - kMargin;
+constexpr int kGridTop = 54;
+constexpr int kFamilyRowHeight = 24;
+constexpr int kStatusHeight = 30;  // two lines
+constexpr int kListHeight = 120;   // the header and about six patterns
+constexpr int kLeastListHeight = 60;
+
+// The families' columns: the check box, the base, the weight, then the
+// figures; the pattern's edit takes the start of the figures' column on
+// its own row.
+constexpr int kBaseLeft = 112;
+constexpr int kWeightLeft = 170;
+constexpr int kFiguresLeft = 216;
+constexpr int kPatternWidth = 80;
+
+// The tops of the rows below the grid, for a grid of `legs` legs.
+struct RowTops {
+  int families = 0;  // the families' headers
+  int familyRows = 0;
+  int total = 0;
+  int fit = 0;
+  int status = 0;
+  int outcomes = 0;  // the table's label
+  int list = 0;
+};
+
+// The numbers' row and a row for each leg.
+constexpr int GridHeight(int legs) { return (1 + legs) * kCell; }
+
+constexpr RowTops TopsFor(int legs) {
+  RowTops tops;
+  tops.families = kGridTop + GridHeight(legs) + kGap;
+  tops.familyRows = tops.families + kLabelHeight;
+  tops.total = tops.familyRows + kFamilyCount * kFamilyRowHeight + 2;
+  tops.fit = tops.total + kLabelHeight + 4;
+  tops.status = tops.fit + kButtonHeight + 4;
+  tops.outcomes = tops.status + kStatusHeight + 4;
+  tops.list = tops.outcomes + kLabelHeight;
+  return tops;
 }
 
-// The pool of the bet type and first race: the checked families' tickets
-// with the plan's tickets of the same pool, handed to the worker.
-void StartTable(MakerState& state) {
-  state.tableName = std::string(BetTypeTable[static_cast<std::size_t>(state.betType)].name) + " R" +
-                    std::to_string(state.firstRace);
-  state.patterns.clear();
-  ListView_SetItemCountEx(state.list, 0, 0);
-  if (!LegsFit(state)) {
-    state.tableGeneration = 0;  // a table on its way is no longer wanted
-    SetOutcomesLabel(state, ": its legs run past race 99.");
-    return;
-  }
-  OutcomeRequest request;
-  request.betType = state.betType;
-  for (int leg = 0; leg < LegCount(state); ++leg) request.races.push_back(LineOf(state, RaceOfLeg(state, leg)));
-  for (int k = 0; k < kFamilyCount; ++k) {
-    const FamilyRow& row = state.families[static_cast<std::size_t>(k)];
-    if (!Checked(state, static_cast<FamilyKind>(k)) || !row.problem.empty()) continue;
-    for (Ticket ticket : row.figures.kept) {
-      ResolveTicket(ticket, state.card, FieldSizes{}, FieldRule::kFixed);
-      request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
-    }
-  }
-  if (state.links.planTickets) {
-    for (const Ticket& ticket : state.links.planTickets()) {
-      if (ticket.betType == state.betType && ticket.race == state.firstRace) {
-        request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
-      }
-    }
-  }
-  SetOutcomesLabel(state, ": counting...");
-  state.tableGeneration = state.worker->Start(std::move(request));
-}
+constexpr int ClientHeightFor(int legs) { return TopsFor(legs).list + kListHeight + kMargin; }
 
-void SortPatterns(MakerState& state) {
-  const int column = state.sortColumn;
-  auto key = [column](const ShownPattern& p) -> std::uint64_t {
-    switch (column) {
-      case 1: return p.figures.covered;
-      case 2: return p.figures.outcomes;
-      case 3: return p.figures.leastCents;
-      default: return p.order;
-    }
-  };
-  std::stable_sort(state.patterns.begin(), state.patterns.end(), [&](const ShownPattern& a, const ShownPattern& b) {
-    return state.sortDown ? key(b) < key(a) : key(a) < key(b);
-  });
-  InvalidateRect(state.list, nullptr, TRUE);
-}
+constexpr std::array<const wchar_t*, kFamilyCount> kFamilyCaptions{
+    L"&All A", L"One &B", L"T&wo B", L"One &C", L"One B, o&ne C", L"&Pattern"};
 
-void TableDone(MakerState& state, std::uint64_t generation) {
-  if (generation != state.tableGeneration) return;
-  std::optional<OutcomeAnswer> answer = state.worker->Take(generation);
-  if (!answer) return;
-  if (!answer->table) {
-    SetOutcomesLabel(state, ": more than " + GroupedDigits(WideNumber(kMaxPoolTickets)) + " different tickets.");
-    return;
-  }
-  state.patterns.clear();
-  std::size_t order = 0;
-  std::uint64_t uncovered = 0;
-  for (const PatternFigures& figures : answer->table->patterns) {
-    state.patterns.push_back({figures, order++});
-    uncovered += figures.covered == 0 ? 1 : 0;
-  }
-  SortPatterns(state);
-  ListView_SetItemCountEx(state.list, static_cast<int>(state.patterns.size()), 0);
-  SetOutcomesLabel(state, ": " + GroupedDigits(WideNumber(state.patterns.size())) + " patterns, " +
-                              GroupedDigits(WideNumber(uncovered)) + " not covered (in red)");
-}
-
-// --- the plan's steps ---
-
-// The race's line with the horse given the grade (kX: no grade), handed to
-// the plan when it changed.
-void SetGrade(MakerState& state, int leg, int horse, Grade grade) {
-  if (leg < 0 || leg >= LegCount(state) || RaceOfLeg(state, leg) > kLastRace) return;
-  RaceLine line = LineOf(state, RaceOfLeg(state, leg));
-  if (horse < 1 || horse > line.field) return;
-  const RaceLine before = line;
-  const HorseMask bit = HorseMask{1} << (horse - 1);
-  for (HorseMask& graded : line.graded) graded &= ~bit;
-  if (grade != Grade::kX) line.graded[static_cast<std::size_t>(grade)] |= bit;
-  if (line == before && state.card.Find(line.race) != nullptr) return;
-  if (state.links.setRaceLine) state.links.setRaceLine(line);
-  Refresh(state);
-}
-
-// A click steps a horse's grade: none, A, B, C, none.
-Grade NextGrade(Grade grade) {
-  switch (grade) {
-    case Grade::kX: return Grade::kA;
-    case Grade::kA: return Grade::kB;
-    case Grade::kB: return Grade::kC;
-    case Grade::kC: return Grade::kX;
-  }
-  return Grade::kX;
-}
-
-// A leg's field edit taken: a field from 1 to 20 that differs from the
-// race's becomes the race's, and grades beyond it go.
-void TakeField(MakerState& state, int leg) {
-  if (leg >= LegCount(state)) return;
-  RaceLine line = LineOf(state, RaceOfLeg(state, leg));
-  const std::optional<int> read = ReadWhole(ControlText(state, kMakerFieldId + leg), 1, kMaxFieldSize);
-  if (!read) {
-    SetStatus(state, "A field is from 1 to 20 horses.");
-    SetControlText(state, kMakerFieldId + leg, std::to_string(line.field));
-    return;
-  }
-  const FieldSize field = *read;
-  if (field == line.field && state.card.Find(line.race) != nullptr) return;
-  line.field = field;
-  const HorseMask within = (HorseMask{1} << field) - 1;
-  for (HorseMask& graded : line.graded) graded &= within;
-  if (state.links.setRaceLine) state.links.setRaceLine(line);
-  Refresh(state);
-}
-
+// The first race typed, taken when it reads and differs.
 void TakeFirstRace(MakerState& state) {
   const std::optional<int> race = ReadWhole(ControlText(state, kMakerFirstRaceId), kFirstRace, kLastRace);
   if (!race || *race == state.firstRace) return;
@@ -390,295 +162,12 @@ void TakeFirstRace(MakerState& state) {
   Refresh(state);
 }
 
-void Fit(MakerState& state) {
-  const std::optional<std::uint64_t> budget = ReadDollars(ControlText(state, kMakerBudgetId));
-  if (!budget) {
-    SetStatus(state, "Type a budget in dollars, such as 50 or 120.50.");
-    return;
-  }
-  const std::optional<std::uint64_t> step = ReadDollars(ControlText(state, kMakerStepId));
-  if (!step || *step < kLowestUnitCents || *step > kHighestUnitCents) {
-    SetStatus(state, "The step is to be from $0.01 to $1,000.");
-    return;
-  }
-  std::vector<FitFamily> fitted;
-  std::vector<FamilyKind> kinds;
-  for (int k = 0; k < kFamilyCount; ++k) {
-    const auto kind = static_cast<FamilyKind>(k);
-    if (!Checked(state, kind)) continue;
-    const FamilyRow& row = state.families[static_cast<std::size_t>(k)];
-    if (row.problem.find("weight") != std::string::npos) {
-      SetStatus(state, std::string(FamilyCaption(kind)) + ": " + row.problem);
-      return;
-    }
-    // A family whose base does not read still takes its weight's share.
-    fitted.push_back({row.weight, row.figures.totals.bets.Low()});
-    kinds.push_back(kind);
-  }
-  const FitResult result = FitToBudget(fitted, *budget, static_cast<UnitCents>(*step));
-  if (!result.fitted) {
-    SetStatus(state, result.error);
-    return;
-  }
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    SetControlText(state, FamilyControl(kMakerBaseId, kinds[i]), GroupedDollars(WideNumber(result.bases[i])));
-  }
-  Refresh(state);
-  SetStatus(state, "Fitted: " + Dollars(result.unitCents) + " a weight, " + Dollars(result.totalCents) +
-                       " in all, within the budget of " + Dollars(*budget) + ".");
-}
-
-// Every checked family's tickets to the plan, in one step; a checked family
-// that gives none says why on the status line.
-void AddToPlan(MakerState& state) {
-  std::vector<Ticket> tickets;
-  std::string missing;
-  bool anyChecked = false;
-  for (int k = 0; k < kFamilyCount; ++k) {
-    const auto kind = static_cast<FamilyKind>(k);
-    if (!Checked(state, kind)) continue;
-    anyChecked = true;
-    const FamilyRow& row = state.families[static_cast<std::size_t>(k)];
-    const std::string why = !row.problem.empty() ? row.problem : row.figures.why;
-    if (!why.empty()) {
-      missing += std::string(missing.empty() ? "" : " ") + "Nothing from " + FamilyCaption(kind) + ": " + why;
-      continue;
-    }
-    tickets.insert(tickets.end(), row.figures.kept.begin(), row.figures.kept.end());
-  }
-  if (!anyChecked) {
-    SetStatus(state, "Check a family to add its tickets to the plan.");
-    return;
-  }
-  if (!LegsFit(state)) {
-    SetStatus(state, "The legs run past race 99; choose an earlier first race.");
-    return;
-  }
-  if (tickets.empty()) {
-    SetStatus(state, missing);
-    return;
-  }
-  const std::size_t count = tickets.size();
-  if (state.links.addTickets) state.links.addTickets(std::move(tickets));
-  Refresh(state);
-  SetStatus(state, "Added " + GroupedDigits(WideNumber(count)) + (count == 1 ? " ticket" : " tickets") +
-                       " to the plan." + (missing.empty() ? "" : " " + missing));
-}
-
-// --- the grid ---
-
-RECT CellRect(const MakerState& state, int leg, int horse) {
-  const int left = Px(state, kLegLabel) + (horse - 1) * Px(state, kCell);
-  const int top = (leg + 1) * Px(state, kCell);
-  return RECT{left, top, left + Px(state, kCell), top + Px(state, kCell)};
-}
-
-COLORREF GradeColour(Grade grade) {
-  switch (grade) {
-    case Grade::kA: return RGB(0x9e, 0xe0, 0x9e);
-    case Grade::kB: return RGB(0xf5, 0xe0, 0x7a);
-    case Grade::kC: return RGB(0xf5, 0xb0, 0x80);
-    case Grade::kX: break;
-  }
-  return RGB(0xff, 0xff, 0xff);
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour) {
-  SetBkColor(dc, colour);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-void DrawCentred(HDC dc, RECT rect, const std::wstring& text) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
-void PaintGrid(MakerState& state, HWND grid) {
-  PAINTSTRUCT paint{};
-  const HDC dc = BeginPaint(grid, &paint);
-  RECT client{};
-  GetClientRect(grid, &client);
-  Fill(dc, client, GetSysColor(COLOR_BTNFACE));
-  const HGDIOBJ oldFont = SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  for (int horse = 1; horse <= kSlotCount; ++horse) {
-    RECT number = CellRect(state, -1, horse);
-    DrawCentred(dc, number, std::to_wstring(horse));
-  }
-  const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  const HGDIOBJ oldPen = SelectObject(dc, pen);
-  for (int leg = 0; leg < LegCount(state); ++leg) {
-    const int race = RaceOfLeg(state, leg);
-    if (race > kLastRace) break;
-    const RaceLine line = LineOf(state, race);
-    RECT label{0, (leg + 1) * Px(state, kCell), Px(state, kLegLabel) - Px(state, 4), (leg + 2) * Px(state, kCell)};
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    const std::wstring name = L"Race " + std::to_wstring(race);
-    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    for (int horse = 1; horse <= kSlotCount; ++horse) {
-      const RECT cell = CellRect(state, leg, horse);
-      if (horse > line.field) continue;  // beyond the field: no cell
-      const Grade grade = GradeOf(line, horse);
-      Fill(dc, cell, GradeColour(grade));
-      MoveToEx(dc, cell.left, cell.top, nullptr);
-      LineTo(dc, cell.right, cell.top);
-      LineTo(dc, cell.right, cell.bottom);
-      LineTo(dc, cell.left, cell.bottom);
-      LineTo(dc, cell.left, cell.top);
-      if (grade != Grade::kX) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(0, 0, 0));
-        DrawCentred(dc, cell, std::wstring(1, static_cast<wchar_t>(GradeLetter(grade))));
-      }
-    }
-  }
-  if (GetFocus() == grid) {
-    RECT cursor = CellRect(state, state.cursorLeg, state.cursorHorse);
-    InflateRect(&cursor, -2, -2);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(0xff, 0xff, 0xff));
-    DrawFocusRect(dc, &cursor);
-  }
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  SelectObject(dc, oldFont);
-  EndPaint(grid, &paint);
-}
-
-void MoveCursor(MakerState& state, int legs, int horses) {
-  const int field = LineOf(state, RaceOfLeg(state, state.cursorLeg)).field;
-  state.cursorLeg = std::clamp(state.cursorLeg + legs, 0, LegCount(state) - 1);
-  const int newField = LineOf(state, RaceOfLeg(state, state.cursorLeg)).field;
-  state.cursorHorse = std::clamp(state.cursorHorse + horses, 1, std::max(1, horses != 0 ? field : newField));
-  state.cursorHorse = std::min(state.cursorHorse, std::max(1, newField));
-  InvalidateRect(state.grid, nullptr, TRUE);
-}
-
-bool GridKey(MakerState& state, WPARAM key) {
-  switch (key) {
-    case VK_LEFT: MoveCursor(state, 0, -1); return true;
-    case VK_RIGHT: MoveCursor(state, 0, 1); return true;
-    case VK_UP: MoveCursor(state, -1, 0); return true;
-    case VK_DOWN: MoveCursor(state, 1, 0); return true;
-    case VK_HOME: MoveCursor(state, 0, -kSlotCount); return true;
-    case VK_END: MoveCursor(state, 0, kSlotCount); return true;
-    case 'A': SetGrade(state, state.cursorLeg, state.cursorHorse, Grade::kA); return true;
-    case 'B': SetGrade(state, state.cursorLeg, state.cursorHorse, Grade::kB); return true;
-    case 'C': SetGrade(state, state.cursorLeg, state.cursorHorse, Grade::kC); return true;
-    case VK_SPACE:
-    case VK_DELETE: SetGrade(state, state.cursorLeg, state.cursorHorse, Grade::kX); return true;
-    default: return false;
-  }
-}
-
-void GridClick(MakerState& state, HWND grid, LPARAM lParam) {
-  SetFocus(grid);
-  const int x = static_cast<short>(LOWORD(lParam));
-  const int y = static_cast<short>(HIWORD(lParam));
-  const int leg = y / Px(state, kCell) - 1;
-  const int horse = (x - Px(state, kLegLabel)) / Px(state, kCell) + 1;
-  if (x < Px(state, kLegLabel) || leg < 0 || leg >= LegCount(state) || horse < 1 || horse > kSlotCount) return;
-  const RaceLine line = LineOf(state, RaceOfLeg(state, leg));
-  if (horse > line.field) return;
-  state.cursorLeg = leg;
-  state.cursorHorse = horse;
-  SetGrade(state, leg, horse, NextGrade(GradeOf(line, horse)));
-  InvalidateRect(grid, nullptr, TRUE);
-}
-
-LRESULT CALLBACK GridProcedure(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
-  MakerState* state = StateOf(GetParent(grid));
-  if (state == nullptr) return DefWindowProcW(grid, message, wParam, lParam);
-  switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-      PaintGrid(*state, grid);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      InvalidateRect(grid, nullptr, TRUE);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      GridClick(*state, grid, lParam);
-      return 0;
-    case WM_KEYDOWN:
-      if (!HeldModifiers().control && GridKey(*state, wParam)) return 0;
-      break;
-    case WM_CHAR:
-      return 0;  // the keys are taken as keys; their characters type nothing
-    default:
-      break;
-  }
-  return DefWindowProcW(grid, message, wParam, lParam);
-}
-
-// --- the list of outcomes ---
-
-void ListText(MakerState& state, NMLVDISPINFOW& info) {
-  if ((info.item.mask & LVIF_TEXT) == 0 || info.item.iItem < 0) return;
-  const auto row = static_cast<std::size_t>(info.item.iItem);
-  if (row >= state.patterns.size()) return;
-  const PatternFigures& figures = state.patterns[row].figures;
-  std::string text;
-  switch (info.item.iSubItem) {
-    case 0: text = PatternText(figures.pattern); break;
-    case 1: text = GroupedDigits(WideNumber(figures.covered)); break;
-    case 2: text = GroupedDigits(WideNumber(figures.outcomes)); break;
-    default: text = HoldsText(figures); break;
-  }
-  state.itemText = Utf16Of(text);
-  if (info.item.pszText != nullptr && info.item.cchTextMax > 0) {
-    std::wcsncpy(info.item.pszText, state.itemText.c_str(), static_cast<std::size_t>(info.item.cchTextMax - 1));
-    info.item.pszText[info.item.cchTextMax - 1] = L'\0';
-  }
-}
-
-// Patterns no ticket covers are drawn in red.
-LRESULT ListDraw(const MakerState& state, NMLVCUSTOMDRAW& draw) {
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-  if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-    const auto row = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
-    if (row < state.patterns.size() && state.patterns[row].figures.covered == 0) draw.clrText = RGB(0xc0, 0, 0);
-    return CDRF_NEWFONT;
-  }
-  return CDRF_DODEFAULT;
-}
-
-LRESULT ListNotice(MakerState& state, NMHDR& notice) {
-  switch (notice.code) {
-    case LVN_GETDISPINFOW:
-      ListText(state, reinterpret_cast<NMLVDISPINFOW&>(notice));
-      return 0;
-    case NM_CUSTOMDRAW:
-      return ListDraw(state, reinterpret_cast<NMLVCUSTOMDRAW&>(notice));
-    case LVN_COLUMNCLICK: {
-      // A second click on the same column turns the order round.
-      const int column = reinterpret_cast<NMLISTVIEW&>(notice).iSubItem;
-      state.sortDown = column == state.sortColumn ? !state.sortDown : false;
-      state.sortColumn = column;
-      SortPatterns(state);
-      return 0;
-    }
-    default:
-      return 0;
-  }
-}
-
 // --- the controls ---
 
-HWND MakeControl(MakerState& state, const wchar_t* className, const wchar_t* text, DWORD style, int id,
-                 DWORD exStyle = 0) {
-  return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, state.window,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
+// A label; an ID only for a label the layout places.
 HWND MakeLabel(MakerState& state, const wchar_t* text, int id = -1) { return MakeControl(state, L"STATIC", text, SS_LEFT, id); }
 
+// A one-line edit that scrolls its text, in the Tab order.
 HWND MakeEdit(MakerState& state, const wchar_t* text, int id) {
   return MakeControl(state, L"EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, id, WS_EX_CLIENTEDGE);
 }
@@ -687,7 +176,7 @@ constexpr int kBetLabelId = 200;
 constexpr int kRaceLabelId = 201;
 constexpr int kCardLabelId = 202;
 constexpr int kFieldLabelId = 203;
-constexpr int kHeaderIds = 204;  // family, base, weight, pattern, figures: 204 to 208
+constexpr int kHeaderIds = 204;  // family, base, weight, figures: 204 to 207
 constexpr int kBudgetLabelId = 209;
 constexpr int kStepLabelId = 210;
 
@@ -709,7 +198,7 @@ void CreateControls(MakerState& state) {
     const HWND field = MakeEdit(state, L"", kMakerFieldId + leg);
     SendMessageW(field, EM_LIMITTEXT, 2, 0);
   }
-  const std::array<const wchar_t*, 5> headers{L"Family", L"Base $", L"Weight", L"Pattern", L"Tickets, bets and cost"};
+  const std::array<const wchar_t*, 4> headers{L"Family", L"Base $", L"Weight", L"Tickets, bets and cost"};
   for (std::size_t i = 0; i < headers.size(); ++i) MakeLabel(state, headers[i], kHeaderIds + static_cast<int>(i));
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
@@ -730,21 +219,10 @@ void CreateControls(MakerState& state) {
   MakeControl(state, L"BUTTON", L"Add to p&lan", WS_TABSTOP | BS_DEFPUSHBUTTON, kMakerAddId);
   MakeControl(state, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kMakerStatusId);
   MakeLabel(state, L"&Outcomes by grades", kOutcomesLabelId);
-  state.list = MakeControl(state, WC_LISTVIEWW, L"",
-                           WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
-                           kMakerOutcomesId, WS_EX_CLIENTEDGE);
-  ListView_SetExtendedListViewStyle(state.list, LVS_EX_FULLROWSELECT);
-  const std::array<const wchar_t*, 4> columns{L"Pattern", L"Covered", L"Of", L"Holds"};
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_SUBITEM | LVCF_FMT;
-    column.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
-    column.pszText = const_cast<wchar_t*>(columns[i]);
-    column.iSubItem = static_cast<int>(i);
-    SendMessageW(state.list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  state.list = CreateOutcomeList(state);
 }
 
+// The message font of the system at the window's DPI, for every control.
 void SetMakerFont(MakerState& state) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -762,58 +240,112 @@ void SetMakerFont(MakerState& state) {
   state.font = font;
 }
 
+// A control placed by its sizes at 96 DPI.
 void Place(MakerState& state, int id, int x, int y, int width, int height) {
   MoveWindow(Control(state, id), Px(state, x), Px(state, y), Px(state, width), Px(state, height), TRUE);
 }
 
+// Every control placed at the window's DPI: the grid as tall as the bet's
+// legs, the labels, figures and status as wide as the window, and the
+// list taking the rest of the client area.
 void Layout(MakerState& state) {
   RECT client{};
   GetClientRect(state.window, &client);
-  Place(state, kBetLabelId, kMargin, 11, 64, 18);
-  Place(state, kMakerBetTypeId, 74, 8, 120, 240);
-  Place(state, kRaceLabelId, 206, 11, 70, 18);
-  Place(state, kMakerFirstRaceId, 278, 8, 40, 22);
-  Place(state, kCardLabelId, kMargin, 38, kClientWidth - 2 * kMargin, 16);
-  Place(state, kMakerGridId, kMargin, kGridTop, kGridWidth, kGridHeight);
-  const int fieldLeft = kMargin + kGridWidth + 8;
-  Place(state, kFieldLabelId, fieldLeft, kGridTop + 3, 44, 16);
-  for (int leg = 0; leg < kRowCount; ++leg) Place(state, kMakerFieldId + leg, fieldLeft, kGridTop + (leg + 1) * kCell, 44, kCell);
-  constexpr std::array<int, 5> headerLeft{kMargin, 136, 200, 250, kFiguresLeft};
-  for (std::size_t i = 0; i < headerLeft.size(); ++i) Place(state, kHeaderIds + static_cast<int>(i), headerLeft[i], kFamiliesTop, 110, 16);
+  const int legs = LegCount(state);
+  const RowTops tops = TopsFor(legs);
+  // The width the window has beyond its least, which the texts take.
+  const int right = std::max(kRight, MulDiv(static_cast<int>(client.right), USER_DEFAULT_SCREEN_DPI,
+                                            static_cast<int>(state.dpi)) - kMargin);
+  Place(state, kBetLabelId, kMargin, 11, 52, kLabelHeight);
+  Place(state, kMakerBetTypeId, 62, 8, 104, 240);
+  Place(state, kRaceLabelId, 178, 11, 56, kLabelHeight);
+  Place(state, kMakerFirstRaceId, 236, 8, 32, kEditHeight);
+  Place(state, kCardLabelId, kMargin, 36, right - kMargin, kLabelHeight);
+  Place(state, kMakerGridId, kMargin, kGridTop, kGridWidth, GridHeight(legs));
+  const int fieldLeft = kMargin + kGridWidth + kGap;
+  Place(state, kFieldLabelId, fieldLeft, kGridTop + 3, kFieldWidth, kLabelHeight);
+  for (int leg = 0; leg < kRowCount; ++leg) {
+    Place(state, kMakerFieldId + leg, fieldLeft, kGridTop + (leg + 1) * kCell, kFieldWidth, kCell);
+  }
+  constexpr std::array<int, 4> headerLeft{kMargin, kBaseLeft, kWeightLeft, kFiguresLeft};
+  for (std::size_t i = 0; i < headerLeft.size(); ++i) {
+    const int width = (i + 1 < headerLeft.size() ? headerLeft[i + 1] : right) - headerLeft[i] - 4;
+    Place(state, kHeaderIds + static_cast<int>(i), headerLeft[i], tops.families, width, kLabelHeight);
+  }
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
-    const int y = kFamilyRowsTop + k * kFamilyRowHeight;
-    Place(state, FamilyControl(kMakerCheckId, kind), kMargin, y, 124, 22);
-    Place(state, FamilyControl(kMakerBaseId, kind), 136, y, 58, 22);
-    Place(state, FamilyControl(kMakerWeightId, kind), 200, y, 44, 22);
-    if (kind == FamilyKind::kPattern) Place(state, kMakerPatternId, 250, y, 110, 22);
-    Place(state, FamilyControl(kMakerFiguresId, kind), kFiguresLeft, y + 3, kClientWidth - kFiguresLeft - kMargin, 18);
+    const int y = tops.familyRows + k * kFamilyRowHeight;
+    Place(state, FamilyControl(kMakerCheckId, kind), kMargin, y, kBaseLeft - kMargin - 4, kEditHeight);
+    Place(state, FamilyControl(kMakerBaseId, kind), kBaseLeft, y, kWeightLeft - kBaseLeft - 4, kEditHeight);
+    Place(state, FamilyControl(kMakerWeightId, kind), kWeightLeft, y, kFiguresLeft - kWeightLeft - 4, kEditHeight);
+    int figuresLeft = kFiguresLeft;
+    if (kind == FamilyKind::kPattern) {
+      Place(state, kMakerPatternId, kFiguresLeft, y, kPatternWidth, kEditHeight);
+      figuresLeft += kPatternWidth + kGap;
+    }
+    Place(state, FamilyControl(kMakerFiguresId, kind), figuresLeft, y + 3, right - figuresLeft, kLabelHeight);
   }
-  Place(state, kMakerTotalId, kFiguresLeft, kTotalTop + 3, kClientWidth - kFiguresLeft - kMargin, 18);
-  Place(state, kBudgetLabelId, kMargin, kFitTop + 4, 60, 18);
-  Place(state, kMakerBudgetId, 70, kFitTop, 80, 22);
-  Place(state, kStepLabelId, 160, kFitTop + 4, 46, 18);
-  Place(state, kMakerStepId, 208, kFitTop, 50, 22);
-  Place(state, kMakerFitId, 268, kFitTop - 1, 70, 24);
-  Place(state, kMakerAddId, 346, kFitTop - 1, 110, 24);
-  Place(state, kMakerStatusId, kMargin, kStatusTop, kClientWidth - 2 * kMargin, kStatusHeight);
-  Place(state, kOutcomesLabelId, kMargin, kOutcomesTop, kClientWidth - 2 * kMargin, 16);
-  const int listTop = Px(state, kListTop);
+  Place(state, kMakerTotalId, kBaseLeft, tops.total, right - kBaseLeft, kLabelHeight);
+  Place(state, kBudgetLabelId, kMargin, tops.fit + 4, 48, kLabelHeight);
+  Place(state, kMakerBudgetId, 58, tops.fit + 1, 64, kEditHeight);
+  Place(state, kStepLabelId, 130, tops.fit + 4, 38, kLabelHeight);
+  Place(state, kMakerStepId, kWeightLeft, tops.fit + 1, 40, kEditHeight);
+  Place(state, kMakerFitId, kFiguresLeft, tops.fit, 64, kButtonHeight);
+  Place(state, kMakerAddId, kFiguresLeft + 72, tops.fit, 100, kButtonHeight);
+  Place(state, kMakerStatusId, kMargin, tops.status, right - kMargin, kStatusHeight);
+  Place(state, kOutcomesLabelId, kMargin, tops.outcomes, right - kMargin, kLabelHeight);
+  const int listTop = Px(state, tops.list);
   const int listHeight = std::max(0, static_cast<int>(client.bottom) - listTop - Px(state, kMargin));
   const int listWidth = std::max(0, static_cast<int>(client.right) - 2 * Px(state, kMargin));
   MoveWindow(state.list, Px(state, kMargin), listTop, listWidth, listHeight, TRUE);
-  const std::array<int, 4> widths{200, 110, 110, 160};
-  for (std::size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(state.list, static_cast<int>(i), Px(state, widths[i]));
+  SizeOutcomeColumns(state);
+}
+
+// The window's size for its bet's legs at its DPI, the frame included.
+SIZE WindowSize(const MakerState& state) {
+  RECT rect{0, 0, Px(state, kClientWidth), Px(state, ClientHeightFor(LegCount(state)))};
+  AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+/*
+ * The bet type changed from one of `legsBefore` legs: the window grows or
+ * shrinks by the grid's rows, keeping its width and whatever the player
+ * added to the list, and moves up when it would pass the bottom of the
+ * work area. A maximized or minimized window keeps its size.
+ */
+void FollowLegs(MakerState& state, int legsBefore) {
+  const int legs = LegCount(state);
+  if (legs != legsBefore && !IsZoomed(state.window) && !IsIconic(state.window)) {
+    RECT rect{};
+    GetWindowRect(state.window, &rect);
+    const int height = static_cast<int>(rect.bottom - rect.top) + Px(state, GridHeight(legs) - GridHeight(legsBefore));
+    int top = rect.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(state.window, MONITOR_DEFAULTTONEAREST), &monitor) &&
+        top + height > monitor.rcWork.bottom) {
+      top = std::max(static_cast<int>(monitor.rcWork.top), static_cast<int>(monitor.rcWork.bottom) - height);
+    }
+    SetWindowPos(state.window, nullptr, rect.left, top, static_cast<int>(rect.right - rect.left), height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout(state);
 }
 
 // --- the window's procedure ---
 
+// A control's notification: the bet type, the first race, a field left,
+// a family's check box or edits, Fit and Add. The window's own writing to
+// its edits, and anything while it closes, changes nothing.
 void Command(MakerState& state, int id, int code) {
   if (state.settingText || state.closing) return;
   if (id == kMakerBetTypeId && code == CBN_SELCHANGE) {
     const auto selected = static_cast<BetType>(SendMessageW(Control(state, id), CB_GETCURSEL, 0, 0));
     if (IsValidBetType(selected) && selected != state.betType) {
+      const int legsBefore = LegCount(state);
       state.betType = selected;
+      FollowLegs(state, legsBefore);
       Refresh(state);
     }
   } else if (id == kMakerFirstRaceId && code == EN_CHANGE) {
@@ -833,11 +365,13 @@ void Command(MakerState& state, int id, int code) {
   }
 }
 
+// What OpenMakerWindow hands the window to hold, and whether it took it.
 struct Handover {
   MakerState* state = nullptr;
   bool taken = false;
 };
 
+// WM_NCCREATE: the window takes its state, its worker and its controls.
 bool OnCreate(HWND window, const CREATESTRUCTW& create) {
   auto* handover = static_cast<Handover*>(create.lpCreateParams);
   if (handover == nullptr || handover->state == nullptr) return false;
@@ -852,6 +386,7 @@ bool OnCreate(HWND window, const CREATESTRUCTW& create) {
   return true;
 }
 
+// WM_NCDESTROY: the worker is stopped before the state it posts to goes.
 void OnNcDestroy(HWND window, MakerState* state) {
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   if (state == nullptr) return;
@@ -860,6 +395,8 @@ void OnNcDestroy(HWND window, MakerState* state) {
   delete state;
 }
 
+// The window's messages; the dialog keys and the maker's own keys come
+// through TakeMakerMessage before they get here.
 LRESULT CALLBACK MakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE && !OnCreate(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam))) return FALSE;
   MakerState* state = StateOf(window);
@@ -879,7 +416,7 @@ LRESULT CALLBACK MakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       Layout(*state);
       return 0;
     case WM_GETMINMAXINFO: {
-      RECT rect{0, 0, Px(*state, kClientWidth), Px(*state, kListTop + 80)};
+      RECT rect{0, 0, Px(*state, kClientWidth), Px(*state, TopsFor(LegCount(*state)).list + kLeastListHeight + kMargin)};
       AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMinTrackSize = POINT{rect.right - rect.left, rect.bottom - rect.top};
@@ -916,6 +453,7 @@ LRESULT CALLBACK MakerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
+// The window's class and the grid's, registered once.
 bool RegisterClasses(HINSTANCE instance) {
   static bool registered = false;
   if (registered) return true;
@@ -995,7 +533,7 @@ HWND OpenMakerWindow(HINSTANCE instance, MakerLinks links) {
   if (state->links.card) state->firstRace = FirstCardRace(state->links.card());
   Handover handover{state.get()};
   const UINT dpi = SystemDpi();
-  RECT rect{0, 0, AtDpi(kClientWidth, dpi), AtDpi(kClientHeight, dpi)};
+  RECT rect{0, 0, AtDpi(kClientWidth, dpi), AtDpi(ClientHeightFor(LegCount(*state)), dpi)};
   AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, kMakerTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                       CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
@@ -1004,9 +542,8 @@ HWND OpenMakerWindow(HINSTANCE instance, MakerLinks links) {
   if (window == nullptr || held == nullptr) return nullptr;
   // Laid out at its own DPI, which may differ from the system's.
   if (held->dpi != dpi) {
-    RECT own{0, 0, Px(*held, kClientWidth), Px(*held, kClientHeight)};
-    AdjustWindowRectEx(&own, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
-    SetWindowPos(window, nullptr, 0, 0, own.right - own.left, own.bottom - own.top, SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE own = WindowSize(*held);
+    SetWindowPos(window, nullptr, 0, 0, own.cx, own.cy, SWP_NOMOVE | SWP_NOZORDER);
   }
   SetControlText(*held, kMakerFirstRaceId, std::to_string(held->firstRace));
   Layout(*held);
