@@ -19,10 +19,14 @@ PlanFileReading ReadPlanFile(std::string bytes) {
     reading.utf32 = true;
     return reading;
   }
+  // A UTF-8 byte-order mark (PlanFileText writes one before a NUL) is no
+  // part of the first line, so a note there reads back as it was written.
+  std::string_view text = decoded.text;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   FieldSizes fields{};
   fields.fill(kDefaultFieldSize);
   Card card;  // the races read so far, to refuse a second line for one
-  ForEachLine(decoded.text, [&](std::size_t number, std::string_view line) {
+  ForEachLine(text, [&](std::size_t number, std::string_view line) {
     if (IsNoteLine(line)) {
       reading.rows.push_back(PlanRow::Note(std::string(line)));
       return;
@@ -86,6 +90,9 @@ std::string PlanFileText(std::span<const PlanRow> rows) {
     if (emptyRow) text += "# covers nothing, a row has no horse: ";
     text.append(WrittenLine(ticket)).append("\r\n");
   }
+  // A note may hold NUL characters, whose bytes could make a reader take
+  // the file for UTF-16; a UTF-8 byte-order mark then says what it is.
+  if (text.find('\0') != std::string::npos) text.insert(0, "\xEF\xBB\xBF");
   return text;
 }
 

@@ -56,7 +56,9 @@ PlanFileReading ReadPlanFile(std::string bytes);
  * ReadPlanFile reads it back to the same notes, bet types, unit prices and
  * horses, and so to the same figures. A ticket with a row of no horse,
  * which the notation cannot write, becomes a "#" line showing it: it
- * covers nothing, and reads back as a note.
+ * covers nothing, and reads back as a note. A file holding a NUL character
+ * (in a note) starts with a UTF-8 byte-order mark, so it is never taken for
+ * UTF-16.
  */
 std::string PlanFileText(std::span<const PlanRow> rows);
 std::string PlanFileText(std::span<const Ticket> tickets);

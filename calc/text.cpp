@@ -105,6 +105,9 @@ EncodingChoice DetectEncoding(std::string_view head) {
   if (head.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || head.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
     return {TextEncoding::kUtf32, 4};
   }
+  // A UTF-8 byte-order mark says UTF-8 whatever follows; it stays in the
+  // text, where it reads as a blank.
+  if (head.starts_with("\xEF\xBB\xBF")) return {TextEncoding::kUtf8, 0};
   if (head.starts_with("\xFF\xFE")) return {TextEncoding::kUtf16Le, 2};
   if (head.starts_with("\xFE\xFF")) return {TextEncoding::kUtf16Be, 2};
   std::size_t nulEven = 0;

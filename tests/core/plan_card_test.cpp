@@ -150,5 +150,22 @@ TEST(PlanCard, FileFaultsNameRaceLines) {
   EXPECT_TRUE(ReadPlanFile("Race 5: A 1\r\n").HasTicket());
 }
 
+// A note holding NUL characters, whose bytes alone could make the file
+// read as UTF-16, is written after a UTF-8 byte-order mark and reads back as
+// it was, once and again.
+TEST(PlanCard, ANoteWithNulCharactersReadsBackAsWritten) {
+  const std::string note("#f\0 \0 my plan", 14);
+  const std::string file = note + "\r\n$1 Exacta: 1 / 2\r\n";
+  const PlanFileReading reading = ReadPlanFile(file);
+  ASSERT_EQ(reading.rows.size(), 2u) << PlanFaultMessage(reading);
+  EXPECT_EQ(reading.rows[0].note, note);
+  const std::string written = PlanFileText(reading.rows);
+  EXPECT_EQ(written, "\xEF\xBB\xBF" + file);
+  const PlanFileReading back = ReadPlanFile(written);
+  ASSERT_EQ(back.rows.size(), 2u) << PlanFaultMessage(back);
+  EXPECT_EQ(back.rows[0].note, note);
+  EXPECT_EQ(PlanFileText(back.rows), written);
+}
+
 }  // namespace
 }  // namespace tallyhorn
