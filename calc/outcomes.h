@@ -45,6 +45,10 @@ struct PatternFigures {
   std::uint64_t covered = 0;      // those at least one ticket covers
   std::uint64_t leastCents = 0;   // the least the pool holds on a covered one
   std::uint64_t mostCents = 0;    // and the most; both 0 when none is covered
+  // When every race has odds (WinChancesOf): the chance that the result is
+  // an outcome of the pattern, and that it is one the pool covers.
+  std::optional<double> chance;
+  std::optional<double> coveredChance;
 };
 
 struct OutcomeTable {
@@ -53,6 +57,9 @@ struct OutcomeTable {
   // Every pattern with at least one outcome, in pattern order: first leg
   // first, A before B before C before X.
   std::vector<PatternFigures> patterns;
+  // When every race has odds: the chance that at least one ticket of the
+  // pool hits, the covered chances of the patterns added up.
+  std::optional<double> chance;
 };
 
 inline constexpr std::size_t kMaxPoolTickets = 4096;
@@ -69,6 +76,10 @@ inline constexpr std::size_t kMaxPoolTickets = 4096;
  * rows count as one; nothing when more than kMaxPoolTickets differ, or when
  * the races do not fit the bet type (their count, or a field outside 1 to
  * 20). Exact: counts and cents are whole numbers, every count below 20^8.
+ *   When every race has odds for its whole field, the table has chances as
+ * TicketChance (chances.h) weighs outcomes: a Pick-N outcome's is the
+ * product of its winners' win chances, a one-race bet's follows the
+ * finish place by place. Otherwise it has none.
  */
 std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
                                             std::span<const PoolTicket> tickets);
