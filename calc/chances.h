@@ -9,6 +9,7 @@
 
 #include "calc/card.h"
 #include "calc/counting.h"
+#include "calc/ticket.h"
 #include "calc/wager.h"
 
 namespace tallyhorn {
@@ -45,5 +46,24 @@ WinChances WinChancesOf(const RaceLine& race);
  */
 std::optional<double> TicketChance(BetType betType, std::span<const RaceLine> races,
                                    const std::array<HorseMask, kRowCount>& rows);
+
+// The chance of a ticket on a race, its races' lines taken from the card;
+// nothing for a ticket without a race, or when a race it runs over is not
+// on the card or lacks odds.
+std::optional<double> TicketChance(const Ticket& ticket, const Card& card);
+
+/*
+ * A chance as a percentage with two decimals, rounded to the nearest:
+ * "12.34%", "100.00%"; "0%" for exactly none, and "<0.01%" for one that
+ * would round to none.
+ */
+std::string ChanceText(double chance);
+
+/*
+ * What a hit must pay to give back what the tickets cost, on average: the
+ * cost divided by the chance, rounded to the nearest cent, as the totals
+ * write money without the "$" ("527.47", "1,200"). The chance is above 0.
+ */
+std::string BreakEvenText(const WideNumber& cents, double chance);
 
 }  // namespace tallyhorn

@@ -578,6 +578,13 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
   table.betType = betType;
   table.firstRace = races.front().race;
   if (setup.hasChances) table.chance = 0.0;
+  for (const PoolTicket& ticket : tickets) {
+    std::array<HorseMask, kRowCount> rows{};
+    for (std::size_t r = 0; r < static_cast<std::size_t>(legs); ++r) rows[r] = ticket.rows[r] & setup.fields[r];
+    const std::span<const HorseMask> used = std::span<const HorseMask>(rows).first(static_cast<std::size_t>(legs));
+    const CombinationCount combinations = IsPositionBet(betType) ? CountOrderedDistinct(used) : CountPick(used);
+    table.cents.AddProduct(static_cast<std::uint64_t>(combinations), ticket.baseCents);
+  }
   for (std::size_t code = 0; code < codes; ++code) {
     PatternFigures figures;
     figures.pattern.length = legs;
@@ -604,13 +611,21 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
 
 std::string OutcomeTableText(const OutcomeTable& table) {
   std::string text = std::string(IsValidBetType(table.betType) ? BetTypeTable[static_cast<std::size_t>(table.betType)].name : "") +
-                     " R" + std::to_string(table.firstRace) + " by grades:\n";
+                     " R" + std::to_string(table.firstRace) + " by grades:";
+  if (table.chance) {
+    text += " chance " + ChanceText(*table.chance);
+    if (*table.chance > 0) text += ", a hit must pay $" + BreakEvenText(table.cents, *table.chance);
+  }
+  text += '\n';
   for (const PatternFigures& figures : table.patterns) {
     text += PatternText(figures.pattern) + "  " + GroupedDigits(WideNumber(figures.covered)) + " of " +
             GroupedDigits(WideNumber(figures.outcomes));
     if (figures.covered != 0) {
       text += "  $" + GroupedDollars(WideNumber(figures.leastCents));
       if (figures.mostCents != figures.leastCents) text += " to $" + GroupedDollars(WideNumber(figures.mostCents));
+    }
+    if (figures.chance && figures.coveredChance) {
+      text += "  chance " + ChanceText(*figures.coveredChance) + " of " + ChanceText(*figures.chance);
     }
     text += '\n';
   }

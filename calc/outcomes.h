@@ -15,6 +15,7 @@
 
 #include "calc/card.h"
 #include "calc/counting.h"
+#include "calc/figures.h"
 #include "calc/ticket.h"
 #include "calc/wager.h"
 
@@ -60,6 +61,9 @@ struct OutcomeTable {
   // When every race has odds: the chance that at least one ticket of the
   // pool hits, the covered chances of the patterns added up.
   std::optional<double> chance;
+  // What the pool's tickets cost: each ticket's combinations within the
+  // fields at its base, tickets with the same rows each counted.
+  WideNumber cents;
 };
 
 inline constexpr std::size_t kMaxPoolTickets = 4096;
@@ -99,6 +103,13 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
  * one line per pattern, each ended by "\n": covered "of" all outcomes, in
  * grouped digits, then the amount on one covered outcome, or the least
  * "to" the most when they differ.
+ *   A table with chances says after the header's colon the pool's chance
+ * of a hit and what a hit must pay to give back the pool's cost
+ * (BreakEvenText), the latter left out when the chance is none, and ends
+ * each pattern line with its covered chance "of" the pattern's:
+ *   Pick-4 R5 by grades: chance 18.20%, a hit must pay $527.47
+ *   A/A/A/A  12 of 12  $1.50  chance 3.10% of 3.10%
+ * (ChanceText).
  */
 std::string OutcomeTableText(const OutcomeTable& table);
 

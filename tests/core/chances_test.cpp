@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,6 +66,35 @@ TEST(WinChance, IsRefusedForARaceWithAHorseWithoutOdds) {
     EXPECT_FALSE(win.chances.has_value()) << c.line;
     EXPECT_EQ(win.error, c.error) << c.line;
   }
+}
+
+TEST(ChanceText, RoundsToTwoDecimalsAndMarksTinyChances) {
+  const struct {
+    double chance;
+    const char* text;
+  } cases[] = {
+      {0.0, "0%"},         {1e-300, "<0.01%"},     {0.0000499, "<0.01%"}, {0.00005, "0.01%"},
+      {0.031, "3.10%"},    {0.123456, "12.35%"},   {0.99999, "100.00%"},  {1.0, "100.00%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChanceText(c.chance), c.text) << c.chance;
+}
+
+TEST(BreakEvenText, IsTheCostOverTheChanceToTheNearestCent) {
+  const struct {
+    std::uint64_t cents;
+    double chance;
+    const char* text;
+  } cases[] = {
+      {52747, 1.0, "527.47"},
+      {100, 0.3, "3.33"},                  // 333.33 cents
+      {200, 0.3, "6.67"},                  // 666.67 cents, rounded up
+      {400, 2.0 / 3, "6"},                 // whole dollars as the totals write them
+      {1, 0.5, "0.02"},
+      {300, 0.5, "6"},
+      // Past 2^53 cents only the digits the double knows, then zeros.
+      {100, 0x1p-70, "1,180,591,620,717,411,300,000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BreakEvenText(WideNumber(c.cents), c.chance), c.text) << c.cents;
 }
 
 }  // namespace
