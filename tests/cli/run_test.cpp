@@ -482,6 +482,15 @@ TEST(CliRunRaces, PrintsChancesFromOddsAndReadsBack) {
   EXPECT_EQ(second.out, expected);
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(second.status, 0);
+
+  // The plan's Copy of the same file is the same text.
+  const PlanFileReading reading = ReadPlanFile(races + tickets);
+  ASSERT_TRUE(reading.faults.empty());
+  Plan plan(kPlanHistoryDepth);
+  plan.Reset(reading.rows);
+  EXPECT_EQ(PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), plan.Refused(),
+                         OutcomeTablesText(plan.Tickets(), plan.Races())),
+            expected);
 }
 
 // What tallyhorn-cli writes reads back as the same tickets: its "Bets:" and
@@ -549,7 +558,7 @@ TEST(CliRunPlanFile, PrintsWhatAPlanOnTheCardCopies) {
   ASSERT_TRUE(reading.faults.empty());
   Plan plan(kPlanHistoryDepth);
   plan.Reset(reading.rows);
-  const std::string copy = PlanCopyText(plan.Tickets(), CountDistinct(plan.Tickets()), plan.Refused(),
+  const std::string copy = PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), plan.Refused(),
                                         OutcomeTablesText(plan.Tickets(), plan.Races()));
   const Outcome outcome = RunProgram({}, file);
   EXPECT_EQ(outcome.out, copy);
