@@ -4,8 +4,9 @@
 #include <bit>
 #include <vector>
 
-#include "calc/text.h"
+#include "calc/figures.h"
 #include "calc/horses.h"
+#include "calc/text.h"
 
 namespace tallyhorn {
 namespace {
@@ -78,6 +79,80 @@ std::string ReadHorses(std::string_view list, HorseMask& horses) {
 
 RaceLineReading Failure(std::string error) { return RaceLineReading{std::nullopt, std::move(error)}; }
 
+std::optional<std::uint32_t> OddsNumber(std::string_view digits) {
+  if (!AllDigits(digits)) return std::nullopt;
+  const int value = DigitsValue(digits);
+  if (value < 1 || value > kMostOddsNumber) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+// A percentage's number, "12.5", "0.25", "100": digits, a point and
+// digits on either side of it; the digits without the point over a power
+// of ten, trailing zeros of the decimals dropped. Nothing when it is not
+// such a number or not above 0 and at most 100.
+std::optional<HorseOdds> ReadPercent(std::string_view number, std::string& error) {
+  const std::size_t point = number.find('.');
+  const std::string_view whole = number.substr(0, point);
+  std::string_view decimals = point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
+  if ((!whole.empty() && !AllDigits(whole)) || (!decimals.empty() && !AllDigits(decimals)) ||
+      (whole.empty() && decimals.empty())) {
+    return std::nullopt;
+  }
+  while (!decimals.empty() && decimals.back() == '0') decimals.remove_suffix(1);
+  if (decimals.size() > static_cast<std::size_t>(kMostPercentDecimals)) {
+    error = "has more than " + std::to_string(kMostPercentDecimals) + " decimals";
+    return std::nullopt;
+  }
+  const int wholeValue = whole.empty() ? 0 : DigitsValue(whole);
+  HorseOdds odds;
+  odds.kind = OddsKind::kPercent;
+  odds.denominator = 1;
+  for (std::size_t d = 0; d < decimals.size(); ++d) odds.denominator *= 10;
+  // Above 100 the value is refused below whatever its decimals, so the
+  // whole part is held at 101 to keep the digits inside 32 bits.
+  odds.numerator = static_cast<std::uint32_t>(std::min(wholeValue, 101)) * odds.denominator +
+                   (decimals.empty() ? 0u : static_cast<std::uint32_t>(DigitsValue(decimals)));
+  if (odds.numerator == 0 || odds.numerator > 100 * odds.denominator) {
+    error = "is not a chance; a percentage is above 0 and at most 100";
+    return std::nullopt;
+  }
+  return odds;
+}
+
+/*
+ * Reads one entry of the odds clause: "N/M", "N-M", "N", EVEN, "P%" or
+ * "-". Returns "" and the odds, or the reason, a lower-case clause that
+ * follows the entry as quoted by the caller.
+ */
+std::string ReadOddsEntry(std::string_view entry, HorseOdds& odds) {
+  odds = HorseOdds{};
+  if (entry == "-") return {};
+  if (EqualsIgnoringCase(entry, "EVEN")) {
+    odds = HorseOdds{OddsKind::kToOne, 1, 1};
+    return {};
+  }
+  if (entry.size() > 1 && entry.back() == '%') {
+    std::string error;
+    const std::optional<HorseOdds> percent = ReadPercent(entry.substr(0, entry.size() - 1), error);
+    if (percent) {
+      odds = *percent;
+      return {};
+    }
+    return error.empty() ? "is not a percentage; write it as in \"12.5%\"" : error;
+  }
+  const std::size_t to = entry.find_first_of("/-");
+  const std::string_view first = entry.substr(0, to);
+  const std::string_view second = to == std::string_view::npos ? std::string_view("1") : entry.substr(to + 1);
+  if (!AllDigits(first) || !AllDigits(second)) {
+    return "is not odds; write N/M, N-M, N (N to 1), EVEN, a percentage like 12.5% or - for none";
+  }
+  const std::optional<std::uint32_t> n = OddsNumber(first);
+  const std::optional<std::uint32_t> m = OddsNumber(second);
+  if (!n || !m) return "has a number outside 1 to " + GroupedDigits(WideNumber(kMostOddsNumber));
+  odds = HorseOdds{OddsKind::kToOne, *n, *m};
+  return {};
+}
+
 }  // namespace
 
 Grade GradeOf(const RaceLine& race, int horse) {
@@ -118,6 +193,8 @@ RaceLineReading ReadRaceLine(std::string_view text) {
   // Split the clauses at their keywords: horse lists hold only digits,
   // commas, dashes and blanks, so no keyword can be part of one.
   std::vector<Clause> clauses;
+  std::vector<std::string_view> oddsEntries;
+  bool oddsGiven = false;
   std::string_view rest = head->rest;
   while (true) {
     const std::size_t start = rest.find_first_not_of(kBlank);
@@ -126,7 +203,11 @@ RaceLineReading ReadRaceLine(std::string_view text) {
     const std::size_t end = std::min(rest.find_first_of(kBlank), rest.size());
     const std::string_view word = rest.substr(0, end);
     rest = rest.substr(end);
-    if (IsKeyword(word)) {
+    if (oddsGiven) {
+      oddsEntries.push_back(word);
+    } else if (EqualsIgnoringCase(word, "odds")) {
+      oddsGiven = true;
+    } else if (IsKeyword(word)) {
       clauses.push_back(Clause{word, {}});
     } else if (clauses.empty()) {
       return Failure(QuoteText(word) + " is not a clause; write A, B or C and its horses, or field and a number.");
@@ -136,7 +217,10 @@ RaceLineReading ReadRaceLine(std::string_view text) {
       clauseText += word;
     }
   }
-  if (clauses.empty()) return Failure(raceName + " grades no horses and gives no field.");
+  if (clauses.empty() && !oddsGiven) return Failure(raceName + " grades no horses and gives no field.");
+  if (oddsGiven && oddsEntries.empty()) {
+    return Failure("The odds name no horse; write one entry per horse, as in \"odds 5/2 3 EVEN\".");
+  }
 
   std::optional<FieldSize> field;
   std::array<bool, 3> seen{};
@@ -183,6 +267,18 @@ RaceLineReading ReadRaceLine(std::string_view text) {
   } else {
     race.field = highest > kDefaultFieldSize ? highest : kDefaultFieldSize;
   }
+
+  if (oddsEntries.size() > static_cast<std::size_t>(race.field)) {
+    return Failure(raceName + " gives odds for " + std::to_string(oddsEntries.size()) +
+                   " horses, more than its field of " + std::to_string(race.field) + ".");
+  }
+  for (std::size_t h = 0; h < oddsEntries.size(); ++h) {
+    const std::string reason = ReadOddsEntry(oddsEntries[h], race.odds[h]);
+    if (!reason.empty()) {
+      return Failure("In the odds, " + QuoteText(oddsEntries[h]) + " for horse " + std::to_string(h + 1) + " " +
+                     reason + ".");
+    }
+  }
   return RaceLineReading{race, {}};
 }
 
@@ -200,7 +296,43 @@ std::string RaceLineText(const RaceLine& race) {
   }
   text += text.back() == ':' ? " " : "  ";
   text += "field " + std::to_string(race.field);
+  std::size_t withOdds = race.odds.size();
+  while (withOdds > 0 && race.odds[withOdds - 1].kind == OddsKind::kNone) --withOdds;
+  if (withOdds > 0) {
+    text += "  odds";
+    for (std::size_t h = 0; h < withOdds; ++h) {
+      text += ' ';
+      text += OddsText(race.odds[h]);
+    }
+  }
   return text;
+}
+
+std::string OddsText(const HorseOdds& odds) {
+  switch (odds.kind) {
+    case OddsKind::kNone:
+      return "-";
+    case OddsKind::kToOne:
+      if (odds.numerator == 1 && odds.denominator == 1) return "EVEN";
+      if (odds.denominator == 1) return std::to_string(odds.numerator);
+      {
+        std::string text = std::to_string(odds.numerator);
+        text += '/';
+        text += std::to_string(odds.denominator);
+        return text;
+      }
+    case OddsKind::kPercent: {
+      std::string text = std::to_string(odds.numerator / odds.denominator);
+      if (odds.denominator > 1) {
+        std::string decimals = std::to_string(odds.numerator % odds.denominator + odds.denominator);
+        decimals.front() = '.';  // in place of the leading 1 of the power of ten
+        text += decimals;
+      }
+      text += '%';
+      return text;
+    }
+  }
+  return "-";
 }
 
 std::string Card::Add(std::size_t line, std::string_view text) {

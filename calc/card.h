@@ -36,12 +36,32 @@ constexpr GradeSet GradeBit(Grade grade) { return static_cast<GradeSet>(1u << st
 inline constexpr int kFirstRace = 1;
 inline constexpr int kLastRace = 99;
 
+// A horse's odds as its race line writes them: none, N to M ("5/2", "5-2",
+// "3" for 3 to 1, EVEN for 1 to 1), or the player's own chance in percent
+// ("12.5%"), kept as the digits without the point over a power of ten
+// (125 over 10), trailing zeros of the decimals dropped.
+enum class OddsKind : std::uint8_t { kNone, kToOne, kPercent };
+
+struct HorseOdds {
+  OddsKind kind = OddsKind::kNone;
+  std::uint32_t numerator = 0;    // N of N to M; the percent's digits
+  std::uint32_t denominator = 0;  // M of N to M; the power of ten under them
+
+  bool operator==(const HorseOdds&) const = default;
+};
+
+// The numbers of odds N to M each lie from 1 to this.
+inline constexpr int kMostOddsNumber = 10'000;
+// A percentage has at most this many decimals.
+inline constexpr int kMostPercentDecimals = 6;
+
 // One race as its line grades it. Horses of the three masks lie within the
-// field and no horse is in two of them.
+// field and no horse is in two of them; only horses of the field have odds.
 struct RaceLine {
   int race = kFirstRace;
   FieldSize field = kDefaultFieldSize;
   std::array<HorseMask, 3> graded{};  // A, B and C
+  std::array<HorseOdds, kMaxFieldSize> odds{};  // horse 1 first
 
   bool operator==(const RaceLine&) const = default;
 };
@@ -70,6 +90,11 @@ struct RaceLineReading {
  * from 1 to 20. Words are read in any case. Without a field the race has
  * 12 horses, or as many as its highest graded horse when that is more. A
  * line must give at least one clause; each clause at most once.
+ *   "odds ENTRY ENTRY ..." comes last: every word after it is an entry, one
+ * per horse from horse 1, each "N/M" or "N-M" (N to M), "N" (N to 1),
+ * EVEN, "P%" (the player's chance, 0 < P <= 100, decimals allowed) or "-"
+ * for a horse without odds. Horses past the last entry have none; an
+ * entry past the field is an error.
  */
 RaceLineReading ReadRaceLine(std::string_view text);
 
@@ -80,9 +105,14 @@ bool IsRaceLine(std::string_view text);
 
 // The line's one written form: "Race 6: A 3  B 1,2,5  C 8,9,10  field 10".
 // Grades A, B and C in order, each horse listed, a grade without horses
-// left out, then the field, always; two blanks between clauses. Reading it
-// back gives the same race.
+// left out, then the field, always, then the odds when any horse has them
+// ("odds 5/2 3 EVEN - 12.5%", trailing horses without odds left out); two
+// blanks between clauses. Reading it back gives the same race.
 std::string RaceLineText(const RaceLine& race);
+
+// One horse's odds as RaceLineText writes them: "5/2", "3" for 3 to 1,
+// "EVEN" for 1 to 1, "12.5%", "-" for none.
+std::string OddsText(const HorseOdds& odds);
 
 // The races of a card by number, each with the line it was read from.
 class Card {

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "calc/chances.h"
 #include "calc/figures.h"
 #include "calc/text.h"
 
@@ -68,7 +69,18 @@ namespace {
  * (the maps would be many kilobytes an entry).
  *
  * Exactness. Counts are below 20^8 < 2^35 and amounts below 4,096 * 100,000
- * times the number of merged tickets, far inside 64 bits.
+ * times the number of merged tickets, far inside 64 bits. *
+ * Chances. When the races have odds, the walks carry chances beside the
+ * counts. In a Pick-N each group of horses carries the sum of its win
+ * chances and each map entry the chance of the outcomes it counts: a step
+ * multiplies chances as it multiplies numbers, and merging entries adds
+ * both. A one-race walk carries the chance of the finish so far and the
+ * win chance of the horses not yet placed, the next place going to a horse
+ * in proportion to its win chance among them. A pattern's whole chance is
+ * the product of its legs' grade chances for a Pick-N; for a one-race bet
+ * it takes one more walk over every finish, the last place summed grade by
+ * grade. Chances are doubles: sums of positive products, good to about
+ * 1e-15 relatively.
  */
 
 constexpr std::size_t kMaxWords = kMaxPoolTickets / 64;
@@ -135,6 +147,7 @@ class SignatureCounts {
   struct Entry {
     Signature<W> signature;
     std::uint64_t count;
+    double chance;  // the chance of the outcomes counted
     std::size_t slot;
   };
 
@@ -145,12 +158,12 @@ class SignatureCounts {
     entries_.clear();
   }
 
-  void Add(const Signature<W>& signature, std::uint64_t count) {
+  void Add(const Signature<W>& signature, std::uint64_t count, double chance) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = Hash(signature) & mask;; at = (at + 1) & mask) {
       const std::uint32_t index = slots_[at];
       if (index == 0) {
-        entries_.push_back(Entry{signature, count, at});
+        entries_.push_back(Entry{signature, count, chance, at});
         slots_[at] = static_cast<std::uint32_t>(entries_.size());
         if (entries_.size() * 2 > slots_.size()) Grow();
         return;
@@ -158,6 +171,7 @@ class SignatureCounts {
       Entry& entry = entries_[index - 1];
       if (entry.signature == signature) {
         entry.count += count;
+        entry.chance += chance;
         return;
       }
     }
@@ -192,9 +206,11 @@ struct Tally {
   std::uint64_t covered = 0;
   std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t most = 0;
+  double chance = 0;  // of the covered outcomes
 
-  void Add(std::uint64_t count, std::uint64_t cents) {
+  void Add(std::uint64_t count, std::uint64_t cents, double coveredChance) {
     covered += count;
+    chance += coveredChance;
     least = std::min(least, cents);
     most = std::max(most, cents);
   }
@@ -239,6 +255,10 @@ struct Setup {
   int legs = 0;
   std::array<HorseMask, kRowCount> fields{};
   std::array<std::array<Grade, kMaxFieldSize>, kRowCount> grades{};
+  // The win chance of every horse of every leg; all 0 when a race lacks
+  // odds, and the table then has no chances.
+  std::array<HorseChances, kRowCount> chances{};
+  bool hasChances = false;
   Pool pool;
   // Looked at before each step into a leg (position) but the last; once
   // it is seen set the walks stop and the tallies are short.
@@ -277,11 +297,14 @@ class PickWalk {
       for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
         if ((setup.fields[leg] >> h & 1u) == 0 || IsEmpty(signatures[leg][h])) continue;
         auto& group = groups_[leg][static_cast<std::size_t>(setup.grades[leg][h])];
-        const auto same = std::find_if(group.begin(), group.end(), [&](const auto& g) { return g.first == signatures[leg][h]; });
+        const double chance = setup.chances[leg][h];
+        const auto same =
+            std::find_if(group.begin(), group.end(), [&](const Group& g) { return g.signature == signatures[leg][h]; });
         if (same == group.end()) {
-          group.emplace_back(signatures[leg][h], 1);
+          group.push_back(Group{signatures[leg][h], 1, chance});
         } else {
-          ++same->second;
+          ++same->horses;
+          same->chance += chance;
         }
       }
     }
@@ -290,7 +313,7 @@ class PickWalk {
   void Run() {
     if (setup_.pool.rows.empty()) return;
     levels_[0].Clear();
-    levels_[0].Add(AllTickets<W>(setup_.pool.rows.size()), 1);
+    levels_[0].Add(AllTickets<W>(setup_.pool.rows.size()), 1, 1.0);
     Walk(0, 0);
   }
 
@@ -305,9 +328,9 @@ class PickWalk {
       if (last) {
         Tally& tally = tallies_[next];
         for (const auto& entry : in.Entries()) {
-          for (const auto& [signature, horses] : group) {
-            const Signature<W> both = And(entry.signature, signature);
-            if (!IsEmpty(both)) tally.Add(entry.count * horses, amounts_.Of(both));
+          for (const Group& horses : group) {
+            const Signature<W> both = And(entry.signature, horses.signature);
+            if (!IsEmpty(both)) tally.Add(entry.count * horses.horses, amounts_.Of(both), entry.chance * horses.chance);
           }
         }
         continue;
@@ -316,9 +339,9 @@ class PickWalk {
       SignatureCounts<W>& out = levels_[leg + 1];
       out.Clear();
       for (const auto& entry : in.Entries()) {
-        for (const auto& [signature, horses] : group) {
-          const Signature<W> both = And(entry.signature, signature);
-          if (!IsEmpty(both)) out.Add(both, entry.count * horses);
+        for (const Group& horses : group) {
+          const Signature<W> both = And(entry.signature, horses.signature);
+          if (!IsEmpty(both)) out.Add(both, entry.count * horses.horses, entry.chance * horses.chance);
         }
       }
       if (!out.Entries().empty()) Walk(leg + 1, next);
@@ -328,9 +351,15 @@ class PickWalk {
   const Setup& setup_;
   Amounts<W> amounts_;
   std::vector<Tally>& tallies_;
-  // Each leg's horses of each grade with covering tickets, by signature,
-  // with their number.
-  std::array<std::array<std::vector<std::pair<Signature<W>, std::uint64_t>>, kGradeCount>, kRowCount> groups_;
+  // Horses of one leg and grade with the same signature: their number and
+  // the sum of their win chances.
+  struct Group {
+    Signature<W> signature;
+    std::uint64_t horses;
+    double chance;
+  };
+  // Each leg's horses of each grade with covering tickets, by signature.
+  std::array<std::array<std::vector<Group>, kGradeCount>, kRowCount> groups_;
   std::vector<SignatureCounts<W>> levels_;  // the map on arriving at each leg
 };
 
@@ -348,22 +377,31 @@ class PositionWalk {
 
   void Run() {
     if (setup_.pool.rows.empty()) return;
-    Walk(0, 0, 0, AllTickets<W>(setup_.pool.rows.size()));
+    Walk(0, 0, 0, AllTickets<W>(setup_.pool.rows.size()), 1.0, 1.0);
   }
 
  private:
-  void Walk(std::size_t position, std::size_t code, HorseMask used, const Signature<W>& tickets) {
+  /*
+   * chance is that of the finish so far (the product of each placed
+   * horse's win chance over the chance still running before it), running
+   * the win chance of the horses not yet placed: the next place goes to
+   * horse h with p_h / running.
+   */
+  void Walk(std::size_t position, std::size_t code, HorseMask used, const Signature<W>& tickets, double chance,
+            double running) {
     const bool last = position + 1 == static_cast<std::size_t>(setup_.legs);
+    const std::array<double, kMaxFieldSize>& p = setup_.chances[0];
     for (HorseMask left = candidates_[position] & ~used; left != 0; left &= left - 1) {
       const auto h = static_cast<std::size_t>(std::countr_zero(left));
       const Signature<W> both = And(tickets, signatures_[position][h]);
       if (IsEmpty(both)) continue;
       const std::size_t next = code * kGradeCount + static_cast<std::size_t>(setup_.grades[0][h]);
+      const double placed = running > 0 ? chance * p[h] / running : 0.0;
       if (last) {
-        tallies_[next].Add(1, amounts_.Of(both));
+        tallies_[next].Add(1, amounts_.Of(both), placed);
       } else {
         if (setup_.Cancelled()) return;
-        Walk(position + 1, next, used | HorseMask{1} << h, both);
+        Walk(position + 1, next, used | HorseMask{1} << h, both, placed, running - p[h]);
       }
     }
   }
@@ -414,6 +452,49 @@ std::uint64_t OutcomesOf(BetType betType, const Setup& setup, const GradePattern
   return product;
 }
 
+// The chance of every pattern of a one-race bet, by pattern code: every
+// finish walked as PositionWalk walks covered ones, the last place taken
+// grade by grade at once (the chance still running shares its
+// denominator). Short once cancelled.
+void FinishChances(const Setup& setup, std::size_t position, std::size_t code, HorseMask used, double chance,
+                   double running, std::vector<double>& chances) {
+  const std::array<double, kMaxFieldSize>& p = setup.chances[0];
+  const HorseMask free = setup.fields[0] & ~used;
+  if (position + 1 == static_cast<std::size_t>(setup.legs)) {
+    if (running <= 0) return;
+    std::array<double, kGradeCount> byGrade{};
+    for (HorseMask left = free; left != 0; left &= left - 1) {
+      const auto h = static_cast<std::size_t>(std::countr_zero(left));
+      byGrade[static_cast<std::size_t>(setup.grades[0][h])] += p[h];
+    }
+    for (std::size_t g = 0; g < static_cast<std::size_t>(kGradeCount); ++g) {
+      chances[code * kGradeCount + g] += chance * byGrade[g] / running;
+    }
+    return;
+  }
+  if (setup.Cancelled()) return;
+  for (HorseMask left = free; left != 0; left &= left - 1) {
+    const auto h = static_cast<std::size_t>(std::countr_zero(left));
+    const std::size_t next = code * kGradeCount + static_cast<std::size_t>(setup.grades[0][h]);
+    const double placed = running > 0 ? chance * p[h] / running : 0.0;
+    FinishChances(setup, position + 1, next, used | HorseMask{1} << h, placed, running - p[h], chances);
+  }
+}
+
+// The chance of a Pick-N pattern: the product, over the legs, of the win
+// chances of the leg's horses of the pattern's grade.
+double PickPatternChance(const Setup& setup, const GradePattern& pattern) {
+  double product = 1;
+  for (std::size_t leg = 0; leg < static_cast<std::size_t>(pattern.length); ++leg) {
+    double sum = 0;
+    for (std::size_t h = 0; h < static_cast<std::size_t>(kMaxFieldSize); ++h) {
+      if ((setup.fields[leg] >> h & 1u) != 0 && setup.grades[leg][h] == pattern.grades[leg]) sum += setup.chances[leg][h];
+    }
+    product *= sum;
+  }
+  return product;
+}
+
 }  // namespace
 
 std::string PatternText(const GradePattern& pattern) {
@@ -448,6 +529,18 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
     setup.fields[leg] = FieldMask(race.field);
     for (int h = 0; h < kMaxFieldSize; ++h) setup.grades[leg][static_cast<std::size_t>(h)] = GradeOf(race, h + 1);
   }
+  setup.hasChances = true;
+  for (std::size_t r = 0; r < raceCount; ++r) {
+    const WinChances win = WinChancesOf(races[r]);
+    if (!win.chances) {
+      setup.hasChances = false;
+      break;
+    }
+    for (std::size_t leg = 0; leg < static_cast<std::size_t>(legs); ++leg) {
+      if (leg == r || raceCount == 1) setup.chances[leg] = *win.chances;
+    }
+  }
+  if (!setup.hasChances) setup.chances = {};
   setup.pool = PoolOf(tickets, std::span<const HorseMask>(setup.fields).first(static_cast<std::size_t>(legs)));
   setup.cancelled = &cancelled;
 
@@ -473,11 +566,25 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
     return std::nullopt;
   }
 
+  std::vector<double> patternChances;
+  if (setup.hasChances && IsPositionBet(betType)) {
+    patternChances.assign(codes, 0.0);
+    FinishChances(setup, 0, 0, 0, 1.0, 1.0, patternChances);
+  }
+
   if (setup.Cancelled()) return std::nullopt;
 
   OutcomeTable table;
   table.betType = betType;
   table.firstRace = races.front().race;
+  if (setup.hasChances) table.chance = 0.0;
+  for (const PoolTicket& ticket : tickets) {
+    std::array<HorseMask, kRowCount> rows{};
+    for (std::size_t r = 0; r < static_cast<std::size_t>(legs); ++r) rows[r] = ticket.rows[r] & setup.fields[r];
+    const std::span<const HorseMask> used = std::span<const HorseMask>(rows).first(static_cast<std::size_t>(legs));
+    const CombinationCount combinations = IsPositionBet(betType) ? CountOrderedDistinct(used) : CountPick(used);
+    table.cents.AddProduct(static_cast<std::uint64_t>(combinations), ticket.baseCents);
+  }
   for (std::size_t code = 0; code < codes; ++code) {
     PatternFigures figures;
     figures.pattern.length = legs;
@@ -492,6 +599,11 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
       figures.leastCents = tally.least;
       figures.mostCents = tally.most;
     }
+    if (setup.hasChances) {
+      figures.chance = IsPositionBet(betType) ? patternChances[code] : PickPatternChance(setup, figures.pattern);
+      figures.coveredChance = tally.chance;
+      *table.chance += tally.chance;
+    }
     table.patterns.push_back(figures);
   }
   return table;
@@ -499,13 +611,21 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
 
 std::string OutcomeTableText(const OutcomeTable& table) {
   std::string text = std::string(IsValidBetType(table.betType) ? BetTypeTable[static_cast<std::size_t>(table.betType)].name : "") +
-                     " R" + std::to_string(table.firstRace) + " by grades:\n";
+                     " R" + std::to_string(table.firstRace) + " by grades:";
+  if (table.chance) {
+    text += " chance " + ChanceText(*table.chance);
+    if (*table.chance > 0) text += ", a hit must pay $" + BreakEvenText(table.cents, *table.chance);
+  }
+  text += '\n';
   for (const PatternFigures& figures : table.patterns) {
     text += PatternText(figures.pattern) + "  " + GroupedDigits(WideNumber(figures.covered)) + " of " +
             GroupedDigits(WideNumber(figures.outcomes));
     if (figures.covered != 0) {
       text += "  $" + GroupedDollars(WideNumber(figures.leastCents));
       if (figures.mostCents != figures.leastCents) text += " to $" + GroupedDollars(WideNumber(figures.mostCents));
+    }
+    if (figures.chance && figures.coveredChance) {
+      text += "  chance " + ChanceText(*figures.coveredChance) + " of " + ChanceText(*figures.chance);
     }
     text += '\n';
   }

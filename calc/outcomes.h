@@ -15,6 +15,7 @@
 
 #include "calc/card.h"
 #include "calc/counting.h"
+#include "calc/figures.h"
 #include "calc/ticket.h"
 #include "calc/wager.h"
 
@@ -45,6 +46,10 @@ struct PatternFigures {
   std::uint64_t covered = 0;      // those at least one ticket covers
   std::uint64_t leastCents = 0;   // the least the pool holds on a covered one
   std::uint64_t mostCents = 0;    // and the most; both 0 when none is covered
+  // When every race has odds (WinChancesOf): the chance that the result is
+  // an outcome of the pattern, and that it is one the pool covers.
+  std::optional<double> chance;
+  std::optional<double> coveredChance;
 };
 
 struct OutcomeTable {
@@ -53,6 +58,12 @@ struct OutcomeTable {
   // Every pattern with at least one outcome, in pattern order: first leg
   // first, A before B before C before X.
   std::vector<PatternFigures> patterns;
+  // When every race has odds: the chance that at least one ticket of the
+  // pool hits, the covered chances of the patterns added up.
+  std::optional<double> chance;
+  // What the pool's tickets cost: each ticket's combinations within the
+  // fields at its base, tickets with the same rows each counted.
+  WideNumber cents;
 };
 
 inline constexpr std::size_t kMaxPoolTickets = 4096;
@@ -69,6 +80,10 @@ inline constexpr std::size_t kMaxPoolTickets = 4096;
  * rows count as one; nothing when more than kMaxPoolTickets differ, or when
  * the races do not fit the bet type (their count, or a field outside 1 to
  * 20). Exact: counts and cents are whole numbers, every count below 20^8.
+ *   When every race has odds for its whole field, the table has chances as
+ * TicketChance (chances.h) weighs outcomes: a Pick-N outcome's is the
+ * product of its winners' win chances, a one-race bet's follows the
+ * finish place by place. Otherwise it has none.
  */
 std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const RaceLine> races,
                                             std::span<const PoolTicket> tickets);
@@ -88,6 +103,13 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
  * one line per pattern, each ended by "\n": covered "of" all outcomes, in
  * grouped digits, then the amount on one covered outcome, or the least
  * "to" the most when they differ.
+ *   A table with chances says after the header's colon the pool's chance
+ * of a hit and what a hit must pay to give back the pool's cost
+ * (BreakEvenText), the latter left out when the chance is none, and ends
+ * each pattern line with its covered chance "of" the pattern's:
+ *   Pick-4 R5 by grades: chance 18.20%, a hit must pay $527.47
+ *   A/A/A/A  12 of 12  $1.50  chance 3.10% of 3.10%
+ * (ChanceText).
  */
 std::string OutcomeTableText(const OutcomeTable& table);
 

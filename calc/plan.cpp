@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "calc/format.h"
@@ -235,9 +236,11 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
   return text;
 }
 
-std::string PlanCopyText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t refused,
-                         const std::string& tables) {
-  return TicketSetText(tickets, distinct, refused) + tables;
+std::string PlanCopyText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
+                         std::size_t refused, const std::string& tables) {
+  std::string text;
+  WriteTicketSetText(tickets, card, distinct, refused, [&text](std::string_view piece) { text += piece; });
+  return text + tables;
 }
 
 }  // namespace tallyhorn

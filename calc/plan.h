@@ -189,11 +189,12 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
 
 /*
  * What the plan's Copy puts on the clipboard, which is what tallyhorn-cli
- * prints for the plan's file: the tickets that stand (TicketSetText, the
+ * prints for the plan's file: the tickets that stand (WriteTicketSetText
+ * with the card, so a ticket whose races have odds shows its chance; the
  * refused counted as rejected), then the outcome tables of the pools on
  * the card (OutcomeTablesText, counted with the distinct combinations).
  */
-std::string PlanCopyText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t refused,
-                         const std::string& tables);
+std::string PlanCopyText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
+                         std::size_t refused, const std::string& tables);
 
 }  // namespace tallyhorn

@@ -1,7 +1,9 @@
 #include "calc/summary.h"
 
+#include <optional>
 #include <string>
 
+#include "calc/chances.h"
 #include "calc/distinct.h"
 #include "calc/horses.h"
 #include "calc/ticket_text.h"
@@ -69,6 +71,17 @@ std::string PrintedLines(const Ticket& ticket) {
   lines += '\n';
   lines += coversNothing ? kNoBetsCostText : box.substr(lineBreak + 2);
   lines += '\n';
+  return lines;
+}
+
+std::string PrintedLines(const Ticket& ticket, const Card& card) {
+  std::string lines = PrintedLines(ticket);
+  const std::optional<double> chance = card.Empty() ? std::nullopt : TicketChance(ticket, card);
+  if (!chance) return lines;
+  // The box ends its second line with a blank; the chance takes its place.
+  lines.pop_back();
+  if (!lines.empty() && lines.back() == ' ') lines.pop_back();
+  lines += "  Chance: " + ChanceText(*chance) + "\n";
   return lines;
 }
 

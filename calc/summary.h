@@ -22,6 +22,11 @@ namespace tallyhorn {
  */
 std::string PrintedLines(const Ticket& ticket);
 
+// The same, with the ticket's chance to hit (TicketChance, ChanceText)
+// after the total when its races are on the card with odds: "Bets:  4
+// Total:  $4  Chance: 12.34%". Otherwise the lines are PrintedLines'.
+std::string PrintedLines(const Ticket& ticket, const Card& card);
+
 /*
  * The ticket's line as written, for a plan file: a ticket written in
  * grades keeps them ("$0.50 Pick-4 R5: A,12 / AB / ALL / C"), so the file
@@ -60,9 +65,18 @@ std::string SummaryLine(const TicketTotals& totals, CombinationCount distinct, s
 template <typename Write>
 void WriteTicketSetText(std::span<const Ticket> tickets, CombinationCount distinct, std::size_t rejected,
                         Write&& write) {
+  const Card none;
+  WriteTicketSetText(tickets, none, distinct, rejected, write);
+}
+
+// The same, each ticket's lines with its chance on the card (PrintedLines
+// with a card), as tallyhorn-cli prints them.
+template <typename Write>
+void WriteTicketSetText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
+                        std::size_t rejected, Write&& write) {
   TicketTotals totals;
   for (const Ticket& ticket : tickets) {
-    write(std::string_view(PrintedLines(ticket)));
+    write(std::string_view(PrintedLines(ticket, card)));
     totals.Add(ticket);
   }
   if (tickets.size() + rejected >= 2) write(std::string_view(SummaryLine(totals, distinct, rejected)));

@@ -64,6 +64,13 @@ constexpr std::string_view kHelp =
     "(\"A,12 / AB / ALL / C\"). A race with a race line has that field. Tickets\n"
     "print their horses; each bet type and race on the card then prints how much\n"
     "it holds on the outcomes of each pattern of grades.\n"
+    "A race line may end with odds, one entry per horse from horse 1:\n"
+    "\"Race 6: A 3  field 5  odds 5/2 3 EVEN 12.5% -\", each N/M or N-M (N to M),\n"
+    "N (N to 1), EVEN, P% (the player's own chance) or - for none. When every\n"
+    "horse of a ticket's races has odds, its Bets line adds \"Chance: 12.34%\", the\n"
+    "chance it hits, and its table the pool's chance of a hit, what a hit must\n"
+    "pay to give back the pool's cost, and each pattern's chance covered \"of\"\n"
+    "its whole chance.\n"
     "\n"
     "Numbers, the same rule everywhere (horses, prices, --field, --fields):\n"
     "digits, with any leading zeros (007 is 7); a price may add a point and cents,\n"
@@ -263,7 +270,7 @@ class TicketRun {
    */
   void Print() {
     Resolve();
-    WriteTicketSetText(accepted_, CountDistinct(accepted_), rejected_,
+    WriteTicketSetText(accepted_, card_, CountDistinct(accepted_), rejected_,
                        [this](std::string_view piece) { out_ << piece; });
     out_ << OutcomeTablesText(accepted_, card_);
   }

@@ -27,13 +27,16 @@
  *     table; it lists, in pattern order, exactly the patterns a walk over
  *     every outcome finds, with the same outcome and covered counts and the
  *     same least and most amounts, and every line of its text is one
- *     IsOutcomeTableLine accepts;
+ *     IsOutcomeTableLine accepts; when the races have odds for every horse
+ *     each pattern's chance and covered chance, and the pool's, are the
+ *     walk's within 1e-9 relatively, and otherwise the table has none;
  *   - the same text read as a plan file holds a plan whose file
  *     (PlanFileText) reads back with no bad line to the same rows, the same
  *     card, the same refused tickets and the same figures, and is written
  *     again as the same text.
  */
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -170,6 +173,21 @@ void CheckPool(const CardPool& pool, std::string_view input) {
     Require(it->second == w, "the table's figures differ from the walk's", input, pattern);
   }
   Require(listed.size() == walked.size(), "a pattern in the table without outcomes", input);
+  const auto chances = reference::WalkEveryOutcomeChance(betType, races, tickets);
+  Require(chances.has_value() == table->chance.has_value(), "a table with chances its races lack, or without",
+          input);
+  if (chances) {
+    const auto near = [](double found, double expected) { return std::abs(found - expected) <= 1e-9 * expected; };
+    double covered = 0;
+    for (const PatternFigures& f : table->patterns) {
+      const std::string pattern = PatternText(f.pattern);
+      const reference::WalkedChance& w = chances->at(pattern);
+      Require(f.chance && f.coveredChance && near(*f.chance, w.chance) && near(*f.coveredChance, w.covered),
+              "a pattern's chances differ from the walk's", input, pattern);
+      covered += w.covered;
+    }
+    Require(near(*table->chance, covered), "the pool's chance differs from the walk's", input);
+  }
   const std::string text = OutcomeTableText(*table);
   ForEachLine(text, [&](std::size_t, std::string_view line) {
     if (!line.empty()) Require(IsOutcomeTableLine(line), "a table line not taken as one", input, line);

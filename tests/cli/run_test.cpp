@@ -279,6 +279,7 @@ TEST(CliRunHelp, ShowsTheNotationAndExamples) {
   // Race lines, races and grades.
   EXPECT_NE(outcome.out.find("\"Race 6: A 3  B 1,2,5  C 8-10  field 10\""), std::string::npos);
   EXPECT_NE(outcome.out.find("\"$1 Pick-4 R5:\""), std::string::npos);
+  EXPECT_NE(outcome.out.find("odds 5/2 3 EVEN 12.5% -"), std::string::npos);
   // Every example in the help runs as written.
   EXPECT_EQ(RunProgram({"--fields", "10,12,8,14", "$0.10 Pick-4: 1-3 / ALL / 7 / 2,9"}).status, 0);
   EXPECT_EQ(RunProgram({"$2 Exacta: 1-4 / 1-4", "$2 Exacta: 4 / ALL"}).status, 0);
@@ -439,6 +440,59 @@ TEST(CliRunRaces, PrintsTicketsSummaryAndTablesAndReadsBack) {
   EXPECT_EQ(second.status, 0);
 }
 
+// With odds on the race lines each ticket and pool whose races all have
+// them prints its chance: race 5's horses win 1/2, 1/4 and 1/4, so 1 over
+// 2 or 3 comes in half the time and 2 over 1 a sixth (1/4 * 1/2 / 3/4);
+// $4 on a 2/3 chance needs $6 back. Race 8's horse 1 has about 1 in
+// 100,001. Race 7 lacks a horse's odds, so the Pick-3 over it prints as
+// without odds. The output, with the race lines, reads back the same.
+TEST(CliRunRaces, PrintsChancesFromOddsAndReadsBack) {
+  const std::string races =
+      "Race 5: A 1  B 2,3  field 3  odds 50% 25% 25%\n"
+      "Race 6: A 1  field 2  odds EVEN EVEN\n"
+      "Race 7: A 1  field 2  odds 1 -\n"
+      "Race 8: A 1  field 2  odds 0.001% 100%\n";
+  const std::string tickets =
+      "$1 Exacta R5: A / B\n"
+      "$2 Exacta R5: 2 / 1\n"
+      "$1 Exacta R8: 1 / 2\n"
+      "$1 Pick-3 R5: 1 / 1,2 / 1\n";
+  const std::string expected =
+      "$1 Exacta R5: 1 / 2,3\nBets:  2  Total:  $2  Chance: 50.00%\n"
+      "$2 Exacta R5: 2 / 1\nBets:  1  Total:  $2  Chance: 16.67%\n"
+      "$1 Exacta R8: 1 / 2\nBets:  1  Total:  $1  Chance: <0.01%\n"
+      "$1 Pick-3 R5: 1 / 1,2 / 1\nBets:  2  Total:  $2 \n"
+      "Tickets: 4  Bets: 6  Distinct: 6  Total: $7\n"
+      "Exacta R5 by grades: chance 66.67%, a hit must pay $6\n"
+      "A/B  2 of 2  $1  chance 50.00% of 50.00%\n"
+      "B/A  1 of 2  $2  chance 16.67% of 33.33%\n"
+      "B/B  0 of 2  chance 0% of 16.67%\n"
+      "Exacta R8 by grades: chance <0.01%, a hit must pay $100,001\n"
+      "A/X  1 of 1  $1  chance <0.01% of <0.01%\n"
+      "X/A  0 of 1  chance 0% of 100.00%\n"
+      "Pick-3 R5 by grades:\n"
+      "A/A/A  1 of 1  $1\nA/A/X  0 of 1\nA/X/A  1 of 1  $1\nA/X/X  0 of 1\n"
+      "B/A/A  0 of 2\nB/A/X  0 of 2\nB/X/A  0 of 2\nB/X/X  0 of 2\n";
+  const Outcome first = RunProgram({}, races + tickets);
+  EXPECT_EQ(first.out, expected);
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.status, 0);
+
+  const Outcome second = RunProgram({}, races + first.out);
+  EXPECT_EQ(second.out, expected);
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.status, 0);
+
+  // The plan's Copy of the same file is the same text.
+  const PlanFileReading reading = ReadPlanFile(races + tickets);
+  ASSERT_TRUE(reading.faults.empty());
+  Plan plan(kPlanHistoryDepth);
+  plan.Reset(reading.rows);
+  EXPECT_EQ(PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), plan.Refused(),
+                         OutcomeTablesText(plan.Tickets(), plan.Races())),
+            expected);
+}
+
 // What tallyhorn-cli writes reads back as the same tickets: its "Bets:" and
 // summary lines are skipped, so a second run prints the same text.
 TEST(CliRunOutput, ReadsBackItsOwnOutput) {
@@ -504,7 +558,7 @@ TEST(CliRunPlanFile, PrintsWhatAPlanOnTheCardCopies) {
   ASSERT_TRUE(reading.faults.empty());
   Plan plan(kPlanHistoryDepth);
   plan.Reset(reading.rows);
-  const std::string copy = PlanCopyText(plan.Tickets(), CountDistinct(plan.Tickets()), plan.Refused(),
+  const std::string copy = PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), plan.Refused(),
                                         OutcomeTablesText(plan.Tickets(), plan.Races()));
   const Outcome outcome = RunProgram({}, file);
   EXPECT_EQ(outcome.out, copy);

@@ -47,7 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"RepeatedHorseInOneGrade", "Race 2: A 1,1-2", "Race 2: A 1,2  field 12"},
         GoodLine{"WholeField", "Race 8: A 1-20", "Race 8: A 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20  field 20"},
         GoodLine{"NoBreakSpace", "Race 9:\xC2\xA0" "A 2", "Race 9: A 2  field 12"},
-        GoodLine{"Tabs", "Race 9:\tA\t2\tfield\t2", "Race 9: A 2  field 2"}),
+        GoodLine{"Tabs", "Race 9:\tA\t2\tfield\t2", "Race 9: A 2  field 2"},
+        GoodLine{"OddsEveryForm", "Race 6: A 3  B 1,2,5  field 8  odds 5/2 3 9-5 even EVEN - 12.50% 0.05%",
+                 "Race 6: A 3  B 1,2,5  field 8  odds 5/2 3 9/5 EVEN EVEN - 12.5% 0.05%"},
+        GoodLine{"OddsKeptAsWritten", "Race 6: field 3 odds 4/2 2 1/1", "Race 6: field 3  odds 4/2 2 EVEN"},
+        GoodLine{"OddsTrailingNoneLeftOut", "Race 2: A 1 odds 2 - - -", "Race 2: A 1  field 12  odds 2"},
+        GoodLine{"OddsOnly", "Race 2: odds 1 2 3", "Race 2: field 12  odds EVEN 2 3"},
+        GoodLine{"OddsNoneAtAll", "Race 2: A 1 odds -", "Race 2: A 1  field 12"},
+        GoodLine{"OddsWholeField", "Race 4: field 2 ODDS 007 100%", "Race 4: field 2  odds 7 100%"},
+        GoodLine{"OddsPercentPointOnly", "Race 4: field 2 odds .5% 5.%", "Race 4: field 2  odds 0.5% 5%"}),
     [](const testing::TestParamInfo<GoodLine>& param) { return std::string(param.param.name); });
 
 struct BadLine {
@@ -92,8 +100,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"RangeBeyond20", "Race 6: C 18-22", "In grade C, the range 18-22 runs beyond horse 20; a race has at most 20 horses."},
         BadLine{"EmptyEntry", "Race 6: A 1,,2", "In grade A, there is an empty entry between commas in \"1,,2\"."},
         BadLine{"HorsesWithoutComma", "Race 6: A 1 2", "In grade A, \"1 2\" is not a horse number or a range like 8-10."},
+        BadLine{"OddsBeyondField", "Race 6: field 2 odds 1 2 3", "Race 6 gives odds for 3 horses, more than its field of 2."},
+        BadLine{"OddsBeyondDefaultField", "Race 6: A 1 odds 1 1 1 1 1 1 1 1 1 1 1 1 1",
+                "Race 6 gives odds for 13 horses, more than its field of 12."},
+        BadLine{"OddsEmpty", "Race 6: A 1 odds", "The odds name no horse; write one entry per horse, as in \"odds 5/2 3 EVEN\"."},
+        BadLine{"OddsNotLast", "Race 6: odds 2 3 field 8",
+                "In the odds, \"field\" for horse 3 is not odds; write N/M, N-M, N (N to 1), EVEN, a percentage like 12.5% or - for none."},
+        BadLine{"OddsZero", "Race 6: odds 2 0/1", "In the odds, \"0/1\" for horse 2 has a number outside 1 to 10,000."},
+        BadLine{"OddsTooLong", "Race 6: odds 10001", "In the odds, \"10001\" for horse 1 has a number outside 1 to 10,000."},
+        BadLine{"OddsHalfWritten", "Race 6: odds 5/", "In the odds, \"5/\" for horse 1 is not odds; write N/M, N-M, N (N to 1), EVEN, a percentage like 12.5% or - for none."},
+        BadLine{"PercentZero", "Race 6: odds 0.0%", "In the odds, \"0.0%\" for horse 1 is not a chance; a percentage is above 0 and at most 100."},
+        BadLine{"PercentAbove100", "Race 6: odds 100.01%", "In the odds, \"100.01%\" for horse 1 is not a chance; a percentage is above 0 and at most 100."},
+        BadLine{"PercentTooFine", "Race 6: odds 1.0000001%", "In the odds, \"1.0000001%\" for horse 1 has more than 6 decimals."},
+        BadLine{"PercentNotANumber", "Race 6: odds 1.2.3%", "In the odds, \"1.2.3%\" for horse 1 is not a percentage; write it as in \"12.5%\"."},
         BadLine{"NoColon", "Race 6 A 1", "A race line starts with \"Race\", the race's number and a colon, as in \"Race 6: A 3\"."}),
     [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.name); });
+
+TEST(RaceLineOdds, AreKeptAsWrittenAndTellRacesApart) {
+  const RaceLineReading reading = ReadRaceLine("Race 6: A 3  field 5  odds 5/2 3 EVEN 12.5% -");
+  ASSERT_TRUE(reading.race.has_value()) << reading.error;
+  const RaceLine& race = *reading.race;
+  EXPECT_EQ(race.odds[0], (HorseOdds{OddsKind::kToOne, 5, 2}));
+  EXPECT_EQ(race.odds[1], (HorseOdds{OddsKind::kToOne, 3, 1}));
+  EXPECT_EQ(race.odds[2], (HorseOdds{OddsKind::kToOne, 1, 1}));
+  EXPECT_EQ(race.odds[3], (HorseOdds{OddsKind::kPercent, 125, 10}));
+  EXPECT_EQ(race.odds[4], HorseOdds{});
+  // Odds are part of the race: the same grades with other odds differ.
+  const RaceLineReading other = ReadRaceLine("Race 6: A 3  field 5  odds 5/2 3 EVEN 12.5% 4");
+  ASSERT_TRUE(other.race.has_value()) << other.error;
+  EXPECT_NE(*other.race, race);
+}
 
 TEST(IsRaceLine, TellsRaceLinesFromTickets) {
   for (const char* line : {"Race 6:", "race 6: junk", " RACE 12 : A 1", "Race 0: A 1", "Race 100:"}) {

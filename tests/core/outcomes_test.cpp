@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "calc/card.h"
+#include "calc/chances.h"
 #include "calc/outcomes.h"
 #include "tests/reference/reference_outcomes.h"
 
@@ -142,6 +144,120 @@ RaceLine Race(std::string_view text) {
   const RaceLineReading reading = ReadRaceLine(text);
   EXPECT_TRUE(reading.race.has_value()) << reading.error;
   return reading.race.value_or(RaceLine{});
+}
+
+// A race with random odds for its whole field: N to M, N to 1 or a
+// percentage, so the chances add up to anything before scaling.
+RaceLine RandomRaceWithOdds(std::mt19937& random, int number, int maxField) {
+  RaceLine race = RandomRace(random, number, maxField);
+  for (std::size_t h = 0; h < static_cast<std::size_t>(race.field); ++h) {
+    const auto kind = random() % 3;
+    const auto n = static_cast<std::uint32_t>(1 + random() % 30);
+    if (kind == 0) race.odds[h] = HorseOdds{OddsKind::kToOne, n, static_cast<std::uint32_t>(1 + random() % 9)};
+    if (kind == 1) race.odds[h] = HorseOdds{OddsKind::kToOne, n, 1};
+    if (kind == 2) race.odds[h] = HorseOdds{OddsKind::kPercent, static_cast<std::uint32_t>(1 + random() % 10'000), 100};
+  }
+  return race;
+}
+
+// Within 1e-9 of the expected value, relatively; exactly 0 when it is 0.
+void ExpectChance(double found, double expected, const std::string& what) {
+  EXPECT_NEAR(found, expected, 1e-9 * std::abs(expected)) << what;
+}
+
+class ChancesAgainstWalk : public testing::TestWithParam<RandomCase> {};
+
+TEST_P(ChancesAgainstWalk, EveryPatternTicketAndPoolMatches) {
+  const RandomCase& c = GetParam();
+  std::mt19937 random(static_cast<unsigned>(c.betType) * 104729u + static_cast<unsigned>(c.maxTickets));
+  const int legs = RowCountOf(c.betType);
+  for (int trial = 0; trial < c.trials; ++trial) {
+    std::vector<RaceLine> races;
+    const int raceCount = IsPositionBet(c.betType) ? 1 : legs;
+    for (int r = 0; r < raceCount; ++r) races.push_back(RandomRaceWithOdds(random, 5 + r, c.maxField));
+    // Now and then a horse of one race goes without odds, and the races
+    // have no chances.
+    const bool lacking = random() % 8 == 0;
+    if (lacking) {
+      RaceLine& race = races[random() % races.size()];
+      race.odds[random() % static_cast<unsigned>(race.field)] = HorseOdds{};
+    }
+    const std::vector<PoolTicket> tickets = RandomPool(random, legs, c.minTickets, c.maxTickets);
+    SCOPED_TRACE("trial " + std::to_string(trial) + "\n" + Describe(c.betType, races, tickets));
+
+    const std::optional<OutcomeTable> table = TableOfOutcomes(c.betType, races, tickets);
+    ASSERT_TRUE(table.has_value());
+    const auto walked = reference::WalkEveryOutcomeChance(c.betType, races, tickets);
+    if (lacking) {
+      EXPECT_FALSE(walked.has_value());
+      EXPECT_FALSE(table->chance.has_value());
+      for (const PatternFigures& f : table->patterns) EXPECT_FALSE(f.chance || f.coveredChance);
+      EXPECT_FALSE(TicketChance(c.betType, races, tickets.front().rows).has_value());
+      continue;
+    }
+    ASSERT_TRUE(walked.has_value());
+    ASSERT_EQ(walked->size(), table->patterns.size());
+    double pool = 0;
+    double all = 0;
+    for (const PatternFigures& f : table->patterns) {
+      const std::string pattern = PatternText(f.pattern);
+      ASSERT_TRUE(f.chance && f.coveredChance) << pattern;
+      const reference::WalkedChance& w = walked->at(pattern);
+      ExpectChance(*f.chance, w.chance, pattern);
+      ExpectChance(*f.coveredChance, w.covered, pattern + " covered");
+      pool += w.covered;
+      all += w.chance;
+    }
+    // A field too small for the places has no outcome at all.
+    if (!walked->empty()) {
+      EXPECT_NEAR(all, 1.0, 1e-12);
+    }
+    ASSERT_TRUE(table->chance.has_value());
+    ExpectChance(*table->chance, pool, "pool");
+    // Each ticket alone, its rows reaching beyond small fields.
+    for (const PoolTicket& ticket : tickets) {
+      const auto walkedAlone = reference::WalkEveryOutcomeChance(c.betType, races, {ticket});
+      ASSERT_TRUE(walkedAlone.has_value());
+      double alone = 0;
+      for (const auto& [pattern, w] : *walkedAlone) alone += w.covered;
+      const std::optional<double> chance = TicketChance(c.betType, races, ticket.rows);
+      ASSERT_TRUE(chance.has_value());
+      ExpectChance(*chance, alone, "ticket");
+    }
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomPools, ChancesAgainstWalk,
+    testing::Values(RandomCase{"Pick3", kPick3, 6, 1, 6, 150}, RandomCase{"Pick4", kPick4, 6, 1, 6, 100},
+                    RandomCase{"Exacta", kExacta, 6, 1, 6, 150}, RandomCase{"Trifecta", kTrifecta, 6, 1, 6, 150},
+                    RandomCase{"Superfecta", kSuperfecta, 6, 1, 6, 100},
+                    RandomCase{"Superfecta5", kSuperfecta5, 7, 1, 4, 30},
+                    RandomCase{"Pick3ManyTickets", kPick3, 6, 60, 300, 10},
+                    RandomCase{"TrifectaManyTickets", kTrifecta, 6, 60, 300, 10}),
+    [](const testing::TestParamInfo<RandomCase>& param) { return std::string(param.param.name); });
+
+TEST(TableOfOutcomes, WorkedChancesOfAnExacta) {
+  // Horse 1 wins half the time, horses 2 and 3 a quarter each; a ticket
+  // 1 / 2,3 hits with 1/2 * (1/4 + 1/4) / (1/2) = 1/2 and one 2 / 1 with
+  // 1/4 * (1/2) / (3/4) = 1/6.
+  const RaceLineReading race = ReadRaceLine("Race 5: A 1  B 2,3  field 3  odds 50% 25% 25%");
+  ASSERT_TRUE(race.race.has_value()) << race.error;
+  const std::vector<RaceLine> races{*race.race};
+  const std::vector<PoolTicket> tickets{PoolTicket{{0b001, 0b110}, 100}, PoolTicket{{0b010, 0b001}, 200}};
+  EXPECT_NEAR(*TicketChance(kExacta, races, tickets[0].rows), 0.5, 1e-15);
+  EXPECT_NEAR(*TicketChance(kExacta, races, tickets[1].rows), 1.0 / 6, 1e-15);
+  const std::optional<OutcomeTable> table = TableOfOutcomes(kExacta, races, tickets);
+  ASSERT_TRUE(table && table->chance);
+  EXPECT_NEAR(*table->chance, 0.5 + 1.0 / 6, 1e-15);
+  ASSERT_EQ(table->patterns.size(), 3u);  // A/B, B/A, B/B
+  EXPECT_NEAR(*table->patterns[0].chance, 0.5, 1e-15);
+  EXPECT_NEAR(*table->patterns[0].coveredChance, 0.5, 1e-15);
+  EXPECT_NEAR(*table->patterns[1].chance, 2 * 0.25 * 0.5 / 0.75, 1e-15);
+  EXPECT_NEAR(*table->patterns[1].coveredChance, 1.0 / 6, 1e-15);
+  EXPECT_NEAR(*table->patterns[2].chance, 2 * 0.25 * 0.25 / 0.75, 1e-15);
+  EXPECT_EQ(*table->patterns[2].coveredChance, 0.0);
 }
 
 TEST(OutcomeTableText, WorkedPick3) {

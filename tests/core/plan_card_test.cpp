@@ -132,7 +132,7 @@ TEST(PlanCard, SummaryAndCopyArePerPool) {
             "Pick-3 R5: 2 tickets, 8 bets, 6 distinct, 2 repeats\r\n"
             "Pick-3 R6: 1 ticket, 1 bet, 1 distinct, 0 repeats\r\n"
             "Plan: 4 tickets, 10 bets, total $10");
-  const std::string copy = PlanCopyText(plan.Tickets(), DistinctTotal(*distinct), plan.Refused(),
+  const std::string copy = PlanCopyText(plan.Tickets(), plan.Races(), DistinctTotal(*distinct), plan.Refused(),
                                         OutcomeTablesText(plan.Tickets(), plan.Races()));
   EXPECT_NE(copy.find("Tickets: 4  Bets: 10  Distinct: 8  Total: $10\nPick-3 R5 by grades:\nA/A/A  2 of 2  $2\n"),
             std::string::npos)

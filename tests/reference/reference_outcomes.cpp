@@ -3,39 +3,22 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace tallyhorn::reference {
+#include "calc/chances.h"
 
-std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
-                                               const std::vector<PoolTicket>& tickets) {
-  std::map<std::string, Walked> table;
+namespace tallyhorn::reference {
+namespace {
+
+// Calls visit(horses) for every outcome: one horse of each leg's field, or
+// an ordered choice of different horses of the one race.
+template <typename Visit>
+void ForEveryOutcome(BetType betType, const std::vector<RaceLine>& races, Visit&& visit) {
   const auto legs = static_cast<std::size_t>(RowCountOf(betType));
   const bool oneRace = IsPositionBet(betType);
   std::vector<int> horses;
   auto walk = [&](auto& self) -> void {
     const std::size_t leg = horses.size();
     if (leg == legs) {
-      std::string pattern;
-      std::uint64_t cents = 0;
-      bool covered = false;
-      for (std::size_t l = 0; l < legs; ++l) {
-        if (l > 0) pattern += '/';
-        pattern += GradeLetter(GradeOf(races[oneRace ? 0 : l], horses[l]));
-      }
-      for (const PoolTicket& ticket : tickets) {
-        bool holds = true;
-        for (std::size_t l = 0; l < legs; ++l) holds = holds && ((ticket.rows[l] >> (horses[l] - 1)) & 1u) != 0;
-        if (holds) {
-          covered = true;
-          cents += static_cast<std::uint64_t>(ticket.baseCents);
-        }
-      }
-      Walked& w = table[pattern];
-      ++w.outcomes;
-      if (covered) {
-        w.least = w.covered == 0 ? cents : std::min(w.least, cents);
-        w.most = std::max(w.most, cents);
-        ++w.covered;
-      }
+      visit(horses);
       return;
     }
     const RaceLine& race = races[oneRace ? 0 : leg];
@@ -47,6 +30,78 @@ std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vecto
     }
   };
   walk(walk);
+}
+
+std::string PatternOf(BetType betType, const std::vector<RaceLine>& races, const std::vector<int>& horses) {
+  std::string pattern;
+  for (std::size_t l = 0; l < horses.size(); ++l) {
+    if (l > 0) pattern += '/';
+    pattern += GradeLetter(GradeOf(races[IsPositionBet(betType) ? 0 : l], horses[l]));
+  }
+  return pattern;
+}
+
+bool Holds(const PoolTicket& ticket, const std::vector<int>& horses) {
+  for (std::size_t l = 0; l < horses.size(); ++l) {
+    if (((ticket.rows[l] >> (horses[l] - 1)) & 1u) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
+                                               const std::vector<PoolTicket>& tickets) {
+  std::map<std::string, Walked> table;
+  ForEveryOutcome(betType, races, [&](const std::vector<int>& horses) {
+    std::uint64_t cents = 0;
+    bool covered = false;
+    for (const PoolTicket& ticket : tickets) {
+      if (Holds(ticket, horses)) {
+        covered = true;
+        cents += static_cast<std::uint64_t>(ticket.baseCents);
+      }
+    }
+    Walked& w = table[PatternOf(betType, races, horses)];
+    ++w.outcomes;
+    if (covered) {
+      w.least = w.covered == 0 ? cents : std::min(w.least, cents);
+      w.most = std::max(w.most, cents);
+      ++w.covered;
+    }
+  });
+  return table;
+}
+
+std::optional<std::map<std::string, WalkedChance>> WalkEveryOutcomeChance(BetType betType,
+                                                                         const std::vector<RaceLine>& races,
+                                                                         const std::vector<PoolTicket>& tickets) {
+  std::vector<HorseChances> chances;
+  for (const RaceLine& race : races) {
+    const WinChances win = WinChancesOf(race);
+    if (!win.chances) return std::nullopt;
+    chances.push_back(*win.chances);
+  }
+  std::map<std::string, WalkedChance> table;
+  ForEveryOutcome(betType, races, [&](const std::vector<int>& horses) {
+    double chance = 1;
+    if (IsPositionBet(betType)) {
+      // p1 * p2 / (1 - p1) * p3 / (1 - p1 - p2) ...
+      double placed = 0;
+      for (const int horse : horses) {
+        const double p = chances[0][static_cast<std::size_t>(horse - 1)];
+        chance *= p / (1 - placed);
+        placed += p;
+      }
+    } else {
+      for (std::size_t l = 0; l < horses.size(); ++l) chance *= chances[l][static_cast<std::size_t>(horses[l] - 1)];
+    }
+    WalkedChance& w = table[PatternOf(betType, races, horses)];
+    w.chance += chance;
+    if (std::any_of(tickets.begin(), tickets.end(), [&](const PoolTicket& t) { return Holds(t, horses); })) {
+      w.covered += chance;
+    }
+  });
   return table;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,22 @@ struct Walked {
  */
 std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
                                                const std::vector<PoolTicket>& tickets);
+
+// What the walk finds for a pattern from the races' odds: the chance that
+// the result is one of its outcomes, and one a ticket covers.
+struct WalkedChance {
+  double chance = 0;
+  double covered = 0;
+};
+
+/*
+ * Every outcome walked with its chance, each race's win chances from
+ * WinChancesOf: a Pick-N outcome's is the product of its winners' chances,
+ * a one-race finish h1, h2, h3 ... has p1 * p2 / (1 - p1) * p3 / (1 - p1 -
+ * p2) ... Nothing when a race lacks odds.
+ */
+std::optional<std::map<std::string, WalkedChance>> WalkEveryOutcomeChance(BetType betType,
+                                                                         const std::vector<RaceLine>& races,
+                                                                         const std::vector<PoolTicket>& tickets);
 
 }  // namespace tallyhorn::reference

@@ -59,7 +59,7 @@ TEST_F(PlanCardTest, ACardAndItsGradeTicketsOpenAndComeBack) {
   Plan plan(kPlanHistoryDepth);
   plan.Reset(reading.rows);
   const std::string copy =
-      PlanCopyText(plan.Tickets(), CountDistinct(plan.Tickets()), 0, OutcomeTablesText(plan.Tickets(), plan.Races()));
+      PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), 0, OutcomeTablesText(plan.Tickets(), plan.Races()));
   EXPECT_EQ(ClipboardUnicodeText(), copy);
   EXPECT_NE(copy.find("Pick-3 R5 by grades:\nA/A/A  2 of 2  $0.50\n"), std::string::npos) << copy;
 

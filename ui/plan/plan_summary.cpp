@@ -27,7 +27,7 @@ void CopyNow(PlanWindowState& state, const PendingCopy& copy, const PlanDistinct
   // What tallyhorn-cli prints for the plan's file, with the distinct count
   // and the outcome tables as the worker took them; notes are no part of
   // it.
-  const std::string text = PlanCopyText(copy.tickets, DistinctTotal(counted.byPool), copy.refused, counted.tables);
+  const std::string text = PlanCopyText(copy.tickets, copy.card, DistinctTotal(counted.byPool), copy.refused, counted.tables);
   if (!PutClipboardText(state.window, Utf16Of(text))) {
     Warn(state.window, "The plan is not copied: another program holds the clipboard. Try again.");
   }
