@@ -48,18 +48,6 @@ std::string RectText(HWND window) {
          std::to_string(r.bottom);
 }
 
-// Whether the window lies whole inside the work area of its monitor.
-bool OnScreen(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  RECT inside{};
-  IntersectRect(&inside, &rect, &monitor.rcWork);
-  return EqualRect(&inside, &rect) != FALSE;
-}
-
 TEST_F(MakerPlanTest, CtrlGInEitherWindowOpensTheOneMaker) {
   AddToPlan({kMixedPlan[0]});
   ASSERT_TRUE(PlanShown());
@@ -72,7 +60,7 @@ TEST_F(MakerPlanTest, CtrlGInEitherWindowOpensTheOneMaker) {
   // below it, which leaves 307 pixels at either side and 327 above, less
   // than the maker's grid of twenty horses is wide or its families are
   // tall. It is placed whole on the screen, over the least of them.
-  EXPECT_TRUE(OnScreen(maker)) << RectText(maker);
+  EXPECT_TRUE(InWorkArea(maker)) << RectText(maker);
   // Ctrl+G in the plan window, and its button, bring the same maker up;
   // Esc puts it away.
   FocusPlan(kPlanListId);

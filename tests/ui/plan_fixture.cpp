@@ -194,6 +194,16 @@ std::string PlanTitle() { return WideText(PlanWindow()); }
 
 bool PlanShown() { return IsWindowVisible(PlanWindow()) != FALSE; }
 
+bool InWorkArea(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  RECT inside{};
+  return IntersectRect(&inside, &rect, &monitor.rcWork) && EqualRect(&inside, &rect);
+}
+
 int SelectedPlanRow() {
   return static_cast<int>(
       SendMessageW(PlanControl(kPlanListId), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));

@@ -38,6 +38,8 @@ std::vector<std::string> PlanLines();
 std::string PlanSummary();
 std::string PlanTitle();
 bool PlanShown();
+// True when the window lies wholly in its monitor's work area.
+bool InWorkArea(HWND window);
 // The selected row, or -1.
 int SelectedPlanRow();
 // The clipboard's Unicode text as UTF-8.

@@ -34,17 +34,6 @@ std::vector<int> CoveredControls() {
   return covered.ids;
 }
 
-// True when the window lies wholly in its monitor's work area.
-bool InWorkArea(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  RECT inside{};
-  return IntersectRect(&inside, &rect, &monitor.rcWork) && EqualRect(&inside, &rect);
-}
-
 // The first Ctrl+Enter opens the plan window where it covers none of the
 // calculator, both on the screen, the keyboard left in the calculator.
 TEST_F(PlanPlaceTest, TheFirstTicketOpensTheWindowBesideTheCalculator) {
