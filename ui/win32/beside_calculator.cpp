@@ -1,5 +1,7 @@
 #include "ui/win32/beside_calculator.h"
 
+#include <optional>
+
 namespace tallyhorn {
 namespace {
 
@@ -26,6 +28,15 @@ RECT ControlsArea(HWND calculator) {
   return area;
 }
 
+// The work area of the monitor showing most of the rectangle (the primary
+// one when none does), or nothing when it cannot be read.
+std::optional<ScreenRect> WorkAreaAround(const RECT& rect) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor)) return std::nullopt;
+  return ScreenRectOf(monitor.rcWork);
+}
+
 }  // namespace
 
 void PlaceBesideWindows(HWND window, std::initializer_list<HWND> others, long gap) {
@@ -46,13 +57,12 @@ void PlaceBesideWindows(HWND window, std::initializer_list<HWND> others, long ga
     }
   }
   if (IsRectEmpty(&box)) return;
+  const std::optional<ScreenRect> work = WorkAreaAround(box);
+  if (!work) return;
   RECT windowRect{};
   GetWindowRect(window, &windowRect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (!GetMonitorInfoW(MonitorFromRect(&box, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
   SideBySideInput input;
-  input.work = ScreenRectOf(monitor.rcWork);
+  input.work = *work;
   input.calculator = ScreenRectOf(box);
   input.controls = ScreenRectOf(controls);
   input.wanted = ScreenSize{windowRect.right - windowRect.left, windowRect.bottom - windowRect.top};
@@ -70,12 +80,11 @@ void PlaceBesideCalculator(HWND plan, HWND calculator, ScreenSize wanted, Screen
   RECT planRect{};
   GetWindowRect(calculator, &calculatorRect);
   GetWindowRect(plan, &planRect);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (!GetMonitorInfoW(MonitorFromRect(&calculatorRect, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  const std::optional<ScreenRect> work = WorkAreaAround(calculatorRect);
+  if (!work) return;
 
   SideBySideInput input;
-  input.work = ScreenRectOf(monitor.rcWork);
+  input.work = *work;
   input.calculator = ScreenRectOf(calculatorRect);
   input.controls = ScreenRectOf(ControlsArea(calculator));
   input.wanted = wanted;
