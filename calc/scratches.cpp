@@ -8,6 +8,7 @@
 
 #include "calc/chances.h"
 #include "calc/counting.h"
+#include "calc/summary.h"
 
 namespace tallyhorn {
 namespace {
@@ -138,6 +139,33 @@ std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> ticket
   std::vector<ScratchTally> tallies;
   for (const auto& [key, tally] : byHorse) tallies.push_back(tally);
   return tallies;
+}
+
+std::string ScratchedLines(const Ticket& written, const Ticket& standing, const Card& card) {
+  std::string lines = PrintedLines(standing, card);
+  bool rowLeftEmpty = false;
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCountOf(standing.betType)); ++r) {
+    rowLeftEmpty = rowLeftEmpty || (standing.rows[r] == 0 && written.rows[r] != 0);
+  }
+  if (!rowLeftEmpty) return lines;
+  const std::string first = PrintedLines(written);
+  return first.substr(0, first.find('\n')) + lines.substr(lines.find('\n'));
+}
+
+std::string ScratchLine(const ScratchTally& tally) {
+  const auto counted = [](std::uint64_t count, const char* one, const char* many) {
+    return GroupedDigits(WideNumber(count)) + " " + (count == 1 ? one : many);
+  };
+  std::string line = "Scratched R" + std::to_string(tally.race) + " #" + std::to_string(tally.horse) + ": " +
+                     counted(tally.tickets, "ticket", "tickets") + " changed";
+  if (tally.refundedBets != 0) {
+    line += ", " + counted(tally.refundedBets, "bet", "bets") + " refunded ($" + GroupedDollars(tally.refundedCents) + ")";
+  }
+  if (tally.favouriteBets != 0) {
+    line += ", " + counted(tally.favouriteBets, "bet", "bets") + " now on #" + std::to_string(tally.favourite) +
+            " (favourite)";
+  }
+  return line + "\n";
 }
 
 }  // namespace tallyhorn

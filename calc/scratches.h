@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "calc/card.h"
@@ -58,5 +59,22 @@ ScratchedTicket ApplyScratches(const Ticket& ticket, const Card& card);
 // The tallies of a set of tickets, one per scratched horse that changed
 // any of them, in race order and then by number.
 std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> tickets);
+
+/*
+ * The two lines printed for a ticket after the scratches: PrintedLines of
+ * the standing ticket with the card, except that when a row of it is left
+ * with no horse, the first line is the written ticket's. A row without
+ * horses does not read back; the ticket as written does, and the same
+ * scratches refund it the same way.
+ */
+std::string ScratchedLines(const Ticket& written, const Ticket& standing, const Card& card);
+
+/*
+ * The line tallyhorn-cli prints for a scratched horse, ended by "\n":
+ * "Scratched R6 #4: 2 tickets changed, 18 bets refunded ($9), 24 bets now
+ * on #2 (favourite)", the refunds and the favourite's bets left out when
+ * there are none. The ticket readers skip such lines (IsSkippedLine).
+ */
+std::string ScratchLine(const ScratchTally& tally);
 
 }  // namespace tallyhorn
