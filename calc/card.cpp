@@ -57,7 +57,8 @@ struct Clause {
 
 bool IsKeyword(std::string_view word) {
   return EqualsIgnoringCase(word, "A") || EqualsIgnoringCase(word, "B") || EqualsIgnoringCase(word, "C") ||
-         EqualsIgnoringCase(word, "field");
+         EqualsIgnoringCase(word, "field") || EqualsIgnoringCase(word, "scratched") ||
+         EqualsIgnoringCase(word, "favourite");
 }
 
 /*
@@ -66,10 +67,11 @@ bool IsKeyword(std::string_view word) {
  * the horses in `horses`, or the reason, a lower-case clause the caller
  * names the grade in front of.
  */
-std::string ReadHorses(std::string_view list, HorseMask& horses) {
+std::string ReadHorses(std::string_view list, HorseMask& horses,
+                       std::string_view noAll = "ALL is not allowed; a grade lists its horses by number") {
   horses = 0;
   return ReadCommaList(list, [&](std::string_view item) -> std::string {
-    if (EqualsIgnoringCase(item, "ALL")) return "ALL is not allowed; a grade lists its horses by number";
+    if (EqualsIgnoringCase(item, "ALL")) return std::string(noAll);
     HorseEntry entry;
     std::string error = ReadHorseEntry(item, entry, "a horse number or a range like 8-10");
     horses |= entry.horses;
@@ -224,6 +226,8 @@ RaceLineReading ReadRaceLine(std::string_view text) {
 
   std::optional<FieldSize> field;
   std::array<bool, 3> seen{};
+  bool scratchedSeen = false;
+  std::optional<std::string> favourite;  // as written
   for (const Clause& clause : clauses) {
     if (EqualsIgnoringCase(clause.keyword, "field")) {
       if (field) return Failure("The field is given twice.");
@@ -234,6 +238,21 @@ RaceLineReading ReadRaceLine(std::string_view text) {
         return Failure("A field of " + MessageText(clause.text) + " is not possible; a field has 1 to 20 horses.");
       }
       field = *size;
+      continue;
+    }
+    if (EqualsIgnoringCase(clause.keyword, "scratched")) {
+      if (scratchedSeen) return Failure("The scratched horses are given twice.");
+      scratchedSeen = true;
+      if (clause.text.empty()) return Failure("The scratched clause names no horses; write it as in \"scratched 4,7\".");
+      const std::string reason =
+          ReadHorses(clause.text, race.scratched, "ALL is not allowed; scratched horses are listed by number");
+      if (!reason.empty()) return Failure("In the scratched horses, " + reason + ".");
+      continue;
+    }
+    if (EqualsIgnoringCase(clause.keyword, "favourite")) {
+      if (favourite) return Failure("The favourite is given twice.");
+      if (clause.text.empty()) return Failure("The favourite has no horse; write it as in \"favourite 2\".");
+      favourite = clause.text;
       continue;
     }
     const int g = Lower(clause.keyword.front()) - 'a';
@@ -268,6 +287,27 @@ RaceLineReading ReadRaceLine(std::string_view text) {
     race.field = highest > kDefaultFieldSize ? highest : kDefaultFieldSize;
   }
 
+  // Scratches and the favourite are checked against the field once it is
+  // known, since the field clause may come after them.
+  if (const int scratched = HighestHorse(race.scratched); scratched > race.field) {
+    return Failure("Scratched horse " + std::to_string(scratched) + " is above the field of " +
+                   std::to_string(race.field) + ".");
+  }
+  if (favourite) {
+    const std::optional<int> horse = ReadWholeNumber(*favourite);
+    if (!horse || *horse < 1) {
+      return Failure(QuoteText(*favourite) + " is not a favourite; name one horse by its number, as in \"favourite 2\".");
+    }
+    if (*horse > race.field) {
+      return Failure("The favourite, horse " + std::to_string(*horse) + ", is above the field of " +
+                     std::to_string(race.field) + ".");
+    }
+    if ((race.scratched & HorseMask{1} << (*horse - 1)) != 0) {
+      return Failure("The favourite, horse " + std::to_string(*horse) + ", is scratched.");
+    }
+    race.favourite = *horse;
+  }
+
   if (oddsEntries.size() > static_cast<std::size_t>(race.field)) {
     return Failure(raceName + " gives odds for " + std::to_string(oddsEntries.size()) +
                    " horses, more than its field of " + std::to_string(race.field) + ".");
@@ -296,6 +336,8 @@ std::string RaceLineText(const RaceLine& race) {
   }
   text += text.back() == ':' ? " " : "  ";
   text += "field " + std::to_string(race.field);
+  if (race.scratched != 0) text += "  scratched " + HorseListText(race.scratched);
+  if (race.favourite != 0) text += "  favourite " + std::to_string(race.favourite);
   std::size_t withOdds = race.odds.size();
   while (withOdds > 0 && race.odds[withOdds - 1].kind == OddsKind::kNone) --withOdds;
   if (withOdds > 0) {

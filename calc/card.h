@@ -57,11 +57,15 @@ inline constexpr int kMostPercentDecimals = 6;
 
 // One race as its line grades it. Horses of the three masks lie within the
 // field and no horse is in two of them; only horses of the field have odds.
+// Scratched horses lie within the field and keep their grades and odds as
+// written; the favourite named by the line is a running horse of the field.
 struct RaceLine {
   int race = kFirstRace;
   FieldSize field = kDefaultFieldSize;
   std::array<HorseMask, 3> graded{};  // A, B and C
   std::array<HorseOdds, kMaxFieldSize> odds{};  // horse 1 first
+  HorseMask scratched = 0;  // horses taken out of the race
+  int favourite = 0;        // the favourite the line names; 0 for none
 
   bool operator==(const RaceLine&) const = default;
 };
@@ -90,6 +94,9 @@ struct RaceLineReading {
  * from 1 to 20. Words are read in any case. Without a field the race has
  * 12 horses, or as many as its highest graded horse when that is more. A
  * line must give at least one clause; each clause at most once.
+ *   "scratched HORSES" names the horses taken out of the race, written as
+ * a grade's are; "favourite H" names the race's favourite, one horse.
+ * Both lie within the field, and the favourite is not scratched.
  *   "odds ENTRY ENTRY ..." comes last: every word after it is an entry, one
  * per horse from horse 1, each "N/M" or "N-M" (N to M), "N" (N to 1),
  * EVEN, "P%" (the player's chance, 0 < P <= 100, decimals allowed) or "-"
@@ -105,9 +112,11 @@ bool IsRaceLine(std::string_view text);
 
 // The line's one written form: "Race 6: A 3  B 1,2,5  C 8,9,10  field 10".
 // Grades A, B and C in order, each horse listed, a grade without horses
-// left out, then the field, always, then the odds when any horse has them
-// ("odds 5/2 3 EVEN - 12.5%", trailing horses without odds left out); two
-// blanks between clauses. Reading it back gives the same race.
+// left out, then the field, always, then the scratched horses and the
+// favourite when the line has them ("scratched 4,7  favourite 2"), then
+// the odds when any horse has them ("odds 5/2 3 EVEN - 12.5%", trailing
+// horses without odds left out); two blanks between clauses. Reading it
+// back gives the same race.
 std::string RaceLineText(const RaceLine& race);
 
 // One horse's odds as RaceLineText writes them: "5/2", "3" for 3 to 1,

@@ -118,7 +118,10 @@ WinChances WinChancesOf(const RaceLine& race) {
   const auto field = static_cast<std::size_t>(ClampFieldSize(race.field));
   HorseChances chances{};
   double total = 0;
+  bool running = false;
   for (std::size_t h = 0; h < field; ++h) {
+    if ((race.scratched & HorseMask{1} << h) != 0) continue;
+    running = true;
     if (race.odds[h].kind == OddsKind::kNone) {
       return WinChances{std::nullopt, "Race " + std::to_string(race.race) + " has no odds for horse " +
                                           std::to_string(h + 1) + "."};
@@ -127,8 +130,23 @@ WinChances WinChancesOf(const RaceLine& race) {
     total += chances[h];
   }
   if (field == 0) return WinChances{std::nullopt, "Race " + std::to_string(race.race) + " has no horses."};
+  if (!running) return WinChances{std::nullopt, "Race " + std::to_string(race.race) + " has no horse running."};
   for (std::size_t h = 0; h < field; ++h) chances[h] /= total;
   return WinChances{chances, {}};
+}
+
+std::optional<int> FavouriteOf(const RaceLine& race) {
+  if (race.favourite != 0) return race.favourite;
+  const WinChances win = WinChancesOf(race);
+  if (!win.chances) return std::nullopt;
+  // Scratched horses have chance 0 and some running horse has more, so the
+  // strictly-greater test never picks a scratched one; equal odds give equal
+  // doubles, so a tie keeps the lower number.
+  std::size_t best = 0;
+  for (std::size_t h = 1; h < win.chances->size(); ++h) {
+    if ((*win.chances)[h] > (*win.chances)[best]) best = h;
+  }
+  return static_cast<int>(best) + 1;
 }
 
 std::optional<double> TicketChance(BetType betType, std::span<const RaceLine> races,

@@ -27,11 +27,20 @@ struct WinChances {
 /*
  * The race's win chances: odds N to M give a horse M / (N + M), that is
  * 1 / (odds + 1), and a percentage P gives P / 100; then every chance is
- * scaled by the same factor so that the field's chances add up to 1 (odds
- * carry the bookmaker's margin, and a player's own chances need not add up
- * either). Nothing when a horse of the field has no odds.
+ * scaled by the same factor so that the running horses' chances add up to
+ * 1 (odds carry the bookmaker's margin, and a player's own chances need not
+ * add up either). A scratched horse has chance 0 and needs no odds.
+ * Nothing when a running horse has no odds, or no horse is running.
  */
 WinChances WinChancesOf(const RaceLine& race);
+
+/*
+ * The race's post-time favourite: the horse its line names, otherwise the
+ * running horse with the highest win chance (the lowest odds), the lower
+ * number on a tie. Nothing when the line names none and the race has no
+ * win chances.
+ */
+std::optional<int> FavouriteOf(const RaceLine& race);
 
 /*
  * The chance that a ticket hits: the sum, over the outcomes it covers, of

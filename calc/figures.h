@@ -35,6 +35,8 @@ class WideNumber {
   std::uint64_t High() const { return high_; }
   std::uint64_t Low() const { return low_; }
 
+  bool operator==(const WideNumber&) const = default;
+
  private:
   std::uint64_t high_ = 0;
   std::uint64_t low_ = 0;

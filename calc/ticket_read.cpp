@@ -420,7 +420,8 @@ Resolution ResolveTicket(Ticket& ticket, const Card& card, const FieldSizes& fie
 bool IsSkippedLine(std::string_view line) {
   const std::string plain = WithPlainBlanks(line);
   const std::string_view text = Trim(plain);
-  return text.empty() || text.front() == '#' || text.starts_with("Bets:") || text.starts_with("Tickets:");
+  return text.empty() || text.front() == '#' || text.starts_with("Bets:") || text.starts_with("Tickets:") ||
+         text.starts_with("Scratched R");
 }
 
 bool IsNoteLine(std::string_view line) {

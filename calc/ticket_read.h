@@ -139,7 +139,8 @@ std::optional<UnitCents> ReadUnitPrice(std::string_view text);
 
 // Lines that hold no ticket: blank lines, lines starting with "#", the
 // "Bets:" line that comes along when the whole ticket box is copied, and the
-// "Tickets:" summary line tallyhorn-cli writes, so its output reads back.
+// "Tickets:" summary line and "Scratched R6 #4: ..." lines tallyhorn-cli
+// writes, so its output reads back.
 bool IsSkippedLine(std::string_view line);
 
 // A line starting with "#" after any blanks: a note of the player's, which a

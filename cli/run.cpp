@@ -16,6 +16,7 @@
 #include "calc/ticket_read.h"
 #include "calc/distinct.h"
 #include "calc/outcomes.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 #include "calc/text.h"
 
@@ -71,6 +72,12 @@ constexpr std::string_view kHelp =
     "chance it hits, and its table the pool's chance of a hit, what a hit must\n"
     "pay to give back the pool's cost, and each pattern's chance covered \"of\"\n"
     "its whole chance.\n"
+    "Before its odds a race line may name scratched horses and the favourite:\n"
+    "\"Race 6: A 3  field 8  scratched 4,7  favourite 2\". A one-race bet's\n"
+    "combinations with a scratched horse are refunded and its line drops the\n"
+    "horse; a Pick-N's run on the favourite (the named one, or the running horse\n"
+    "with the lowest odds) and are refunded while the race has none. After the\n"
+    "summary line, \"Scratched R6 #4: ...\" tells what each scratched horse did.\n"
     "\n"
     "Numbers, the same rule everywhere (horses, prices, --field, --fields):\n"
     "digits, with any leading zeros (007 is 7); a price may add a point and cents,\n"
@@ -270,8 +277,25 @@ class TicketRun {
    */
   void Print() {
     Resolve();
-    WriteTicketSetText(accepted_, card_, CountDistinct(accepted_), rejected_,
-                       [this](std::string_view piece) { out_ << piece; });
+    const std::vector<ScratchTally> scratches = Scratch();
+    if (writtenAs_.empty()) {
+      WriteTicketSetText(accepted_, card_, CountDistinct(accepted_), rejected_,
+                         [this](std::string_view piece) { out_ << piece; });
+    } else {
+      // As WriteTicketSetText, each changed ticket printed as it stands.
+      TicketTotals totals;
+      auto written = writtenAs_.begin();
+      for (std::size_t i = 0; i < accepted_.size(); ++i) {
+        if (written != writtenAs_.end() && written->first == i) {
+          out_ << ScratchedLines((written++)->second, accepted_[i], card_);
+        } else {
+          out_ << PrintedLines(accepted_[i], card_);
+        }
+        totals.Add(accepted_[i]);
+      }
+      if (accepted_.size() + rejected_ >= 2) out_ << SummaryLine(totals, CountDistinct(accepted_), rejected_);
+    }
+    for (const ScratchTally& tally : scratches) out_ << ScratchLine(tally);
     out_ << OutcomeTablesText(accepted_, card_);
   }
 
@@ -315,12 +339,30 @@ class TicketRun {
     accepted_.resize(kept);
   }
 
+  // Puts in place of each ticket the one that stands after the card's
+  // scratches, so every figure follows the refunds; returns what each
+  // scratched horse did, in race order.
+  std::vector<ScratchTally> Scratch() {
+    std::vector<ScratchedTicket> changed;
+    for (std::size_t i = 0; i < accepted_.size(); ++i) {
+      if (accepted_[i].race == 0) continue;
+      ScratchedTicket scratched = ApplyScratches(accepted_[i], card_);
+      if (scratched.tallies.empty()) continue;
+      writtenAs_.emplace_back(i, accepted_[i]);
+      accepted_[i] = scratched.ticket;
+      changed.push_back(std::move(scratched));
+    }
+    return AddUpScratches(changed);
+  }
+
   FieldSizes fields_;
   FieldRule rule_;
   std::ostream& out_;
   std::ostream& err_;
   Card card_;
   std::vector<Ticket> accepted_;
+  // The accepted tickets the scratches changed, by index, as written.
+  std::vector<std::pair<std::size_t, Ticket>> writtenAs_;
   // The accepted tickets on a race, by index, with where they were read.
   std::vector<std::pair<std::size_t, std::string>> onRaces_;
   std::size_t rejected_ = 0;

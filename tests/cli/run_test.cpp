@@ -2,6 +2,8 @@
 // standard output and standard error, and its exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <ios>
@@ -537,6 +539,59 @@ TEST(CliRunPlanFile, PrintsWhatThePlanCopies) {
   // A field option fixes the fields again.
   EXPECT_EQ(RunProgram({"--field", "12"}, "$1 Exacta: 13 / 1\n").err,
             "tallyhorn-cli: line 1: In the 1st row, horse 13 is beyond the field of 12. Use --field or --fields.\n");
+}
+
+// Lines of a text other than those that start with the prefix.
+std::string WithoutLinesStarting(const std::string& text, const std::string& prefix) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    if (text.compare(start, prefix.size(), prefix) != 0) kept += text.substr(start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
+// Race 6 scratches horse 4, so the Trifecta keeps the 6 orders of 1, 2 and
+// 3 and the 18 with horse 4 are refunded; the Pick-3's 24 bets with horse
+// 4 run on horse 2, the favourite by the odds, except the 6 with race 7's
+// scratched horse 3: race 7 has no odds and names no favourite, so they are
+// refunded. Fed back with the race lines, the output reads as the same
+// tickets, which no longer hold the refunded horses.
+TEST(CliRunRaces, PrintsWhatScratchesDoAndReadsBack) {
+  const std::string races =
+      "Race 6: A 1  B 2,3  field 8  scratched 4  odds 5 2 3 9/2 6 8 10 12\n"
+      "Race 7: field 5  scratched 3\n";
+  const std::string tickets =
+      "$0.50 Trifecta R6: 1-4 / 1-4 / 1-4\n"
+      "$1 Pick-3 R6: 4 / 1-4 / 1-6\n";
+  const std::string expected =
+      "$0.50 Trifecta R6: 1,2,3 / 1,2,3 / 1,2,3\nBets:  6  Total:  $3  Chance: 11.71%\n"
+      "$1 Pick-3 R6: 4 / 1,2,4 / 1,2,3,4,5,6\nBets:  18  Total:  $18 \n"
+      "Tickets: 2  Bets: 24  Distinct: 24  Total: $21\n"
+      "Scratched R6 #4: 2 tickets changed, 18 bets refunded ($9), 18 bets now on #2 (favourite)\n"
+      "Scratched R7 #3: 1 ticket changed, 6 bets refunded ($6)\n"
+      "Trifecta R6 by grades:";
+  const Outcome first = RunProgram({}, races + tickets);
+  EXPECT_EQ(first.out.substr(0, expected.size()), expected);
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.status, 0);
+
+  const Outcome again = RunProgram({}, races + first.out);
+  EXPECT_EQ(WithoutLinesStarting(again.out, "Scratched"), WithoutLinesStarting(first.out, "Scratched"));
+  EXPECT_NE(again.out.find("\nScratched R6 #4: 1 ticket changed, 18 bets now on #2 (favourite)\nTrifecta"),
+            std::string::npos)
+      << again.out;
+
+  // One ticket: its lines, then the scratch, with no summary line. Refunded
+  // whole, with no horse left in its first row, it prints as written and
+  // reads back so.
+  const std::string raceSix = races.substr(0, races.find('\n') + 1);
+  const std::string one = RunProgram({}, raceSix + "$1 Exacta R6: 4 / 1,2\n").out;
+  EXPECT_EQ(one.substr(0, one.find("Exacta R6 by grades:")),
+            "$1 Exacta R6: 4 / 1,2\nBets: 0  Total: $0  Chance: 0%\nScratched R6 #4: 1 ticket changed, 2 bets refunded ($2)\n");
+  EXPECT_EQ(RunProgram({}, raceSix + one).out, one);
 }
 
 // A plan file with race lines and tickets written in grades, one of them on

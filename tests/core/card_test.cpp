@@ -55,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"OddsOnly", "Race 2: odds 1 2 3", "Race 2: field 12  odds EVEN 2 3"},
         GoodLine{"OddsNoneAtAll", "Race 2: A 1 odds -", "Race 2: A 1  field 12"},
         GoodLine{"OddsWholeField", "Race 4: field 2 ODDS 007 100%", "Race 4: field 2  odds 7 100%"},
-        GoodLine{"OddsPercentPointOnly", "Race 4: field 2 odds .5% 5.%", "Race 4: field 2  odds 0.5% 5%"}),
+        GoodLine{"OddsPercentPointOnly", "Race 4: field 2 odds .5% 5.%", "Race 4: field 2  odds 0.5% 5%"},
+        GoodLine{"ScratchedAndFavourite", "Race 6: favourite 2 A 3 scratched 4-5,9 field 10 odds 5/2 3",
+                 "Race 6: A 3  field 10  scratched 4,5,9  favourite 2  odds 5/2 3"},
+        GoodLine{"ScratchedBeforeItsField", "race 6: SCRATCHED 14  Favourite 02  field 14",
+                 "Race 6: field 14  scratched 14  favourite 2"},
+        GoodLine{"ScratchedGradedHorse", "Race 6: A 3 scratched 3", "Race 6: A 3  field 12  scratched 3"},
+        GoodLine{"FavouriteOnly", "Race 6: favourite 12", "Race 6: field 12  favourite 12"}),
     [](const testing::TestParamInfo<GoodLine>& param) { return std::string(param.param.name); });
 
 struct BadLine {
@@ -113,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"PercentAbove100", "Race 6: odds 100.01%", "In the odds, \"100.01%\" for horse 1 is not a chance; a percentage is above 0 and at most 100."},
         BadLine{"PercentTooFine", "Race 6: odds 1.0000001%", "In the odds, \"1.0000001%\" for horse 1 has more than 6 decimals."},
         BadLine{"PercentNotANumber", "Race 6: odds 1.2.3%", "In the odds, \"1.2.3%\" for horse 1 is not a percentage; write it as in \"12.5%\"."},
+        BadLine{"ScratchedAboveField", "Race 6: A 3 scratched 4,11 field 10", "Scratched horse 11 is above the field of 10."},
+        BadLine{"ScratchedAboveDefaultField", "Race 6: scratched 13", "Scratched horse 13 is above the field of 12."},
+        BadLine{"ScratchedTwice", "Race 6: scratched 1 scratched 2", "The scratched horses are given twice."},
+        BadLine{"ScratchedNone", "Race 6: scratched field 8", "The scratched clause names no horses; write it as in \"scratched 4,7\"."},
+        BadLine{"ScratchedAll", "Race 6: scratched ALL", "In the scratched horses, ALL is not allowed; scratched horses are listed by number."},
+        BadLine{"ScratchedHorse21", "Race 6: scratched 21", "In the scratched horses, there is no horse 21; a race has at most 20 horses."},
+        BadLine{"ScratchedAfterOdds", "Race 6: odds 2 3 scratched 1",
+                "In the odds, \"scratched\" for horse 3 is not odds; write N/M, N-M, N (N to 1), EVEN, a percentage like 12.5% or - for none."},
+        BadLine{"FavouriteScratched", "Race 6: favourite 4 scratched 3-5", "The favourite, horse 4, is scratched."},
+        BadLine{"FavouriteAboveField", "Race 6: favourite 9 field 8", "The favourite, horse 9, is above the field of 8."},
+        BadLine{"FavouriteTwice", "Race 6: favourite 1 favourite 1", "The favourite is given twice."},
+        BadLine{"FavouriteNone", "Race 6: favourite", "The favourite has no horse; write it as in \"favourite 2\"."},
+        BadLine{"FavouriteTwoHorses", "Race 6: favourite 1,2",
+                "\"1,2\" is not a favourite; name one horse by its number, as in \"favourite 2\"."},
+        BadLine{"FavouriteZero", "Race 6: favourite 0", "\"0\" is not a favourite; name one horse by its number, as in \"favourite 2\"."},
         BadLine{"NoColon", "Race 6 A 1", "A race line starts with \"Race\", the race's number and a colon, as in \"Race 6: A 3\"."}),
     [](const testing::TestParamInfo<BadLine>& param) { return std::string(param.param.name); });
 
@@ -129,6 +150,19 @@ TEST(RaceLineOdds, AreKeptAsWrittenAndTellRacesApart) {
   const RaceLineReading other = ReadRaceLine("Race 6: A 3  field 5  odds 5/2 3 EVEN 12.5% 4");
   ASSERT_TRUE(other.race.has_value()) << other.error;
   EXPECT_NE(*other.race, race);
+}
+
+TEST(RaceLineScratches, AreKeptAndTellRacesApart) {
+  const RaceLineReading reading = ReadRaceLine("Race 6: A 3  field 10  scratched 4,9  favourite 2");
+  ASSERT_TRUE(reading.race.has_value()) << reading.error;
+  EXPECT_EQ(reading.race->scratched, HorseMask{(1u << 3) | (1u << 8)});
+  EXPECT_EQ(reading.race->favourite, 2);
+  for (const char* other : {"Race 6: A 3  field 10  scratched 4,9", "Race 6: A 3  field 10  scratched 4  favourite 2",
+                            "Race 6: A 3  field 10  favourite 2"}) {
+    const RaceLineReading read = ReadRaceLine(other);
+    ASSERT_TRUE(read.race.has_value()) << read.error;
+    EXPECT_NE(*read.race, *reading.race) << other;
+  }
 }
 
 TEST(IsRaceLine, TellsRaceLinesFromTickets) {

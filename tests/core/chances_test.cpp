@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChanceCase{"PercentagesAddingUp", "Race 1: field 3 odds 50% 25% 25%", {0.5, 0.25, 0.25}},
         ChanceCase{"PercentagesScaled", "Race 1: field 2 odds 30% 10%", {0.75, 0.25}},
         ChanceCase{"OddsWithPercentage", "Race 1: field 2 odds 3 60%", {0.25 / 0.85, 0.6 / 0.85}},
-        ChanceCase{"OneHorse", "Race 1: field 1 odds 99", {1.0}}),
+        ChanceCase{"OneHorse", "Race 1: field 1 odds 99", {1.0}},
+        // The scratched horse's 1/2 leaves the field: 1/4 and 1/4 share it all.
+        ChanceCase{"ScratchedLeavesTheField", "Race 1: field 3 scratched 2 odds 3 EVEN 3", {0.5, 0.0, 0.5}},
+        ChanceCase{"ScratchedNeedsNoOdds", "Race 1: field 3 scratched 1,3 odds - 5", {0.0, 1.0, 0.0}}),
     [](const testing::TestParamInfo<ChanceCase>& param) { return std::string(param.param.name); });
 
 TEST(WinChance, IsRefusedForARaceWithAHorseWithoutOdds) {
@@ -60,12 +64,33 @@ TEST(WinChance, IsRefusedForARaceWithAHorseWithoutOdds) {
       {"Race 6: field 3 odds 1 - 2", "Race 6 has no odds for horse 2."},
       {"Race 6: field 3 odds 1 2", "Race 6 has no odds for horse 3."},
       {"Race 7: A 1", "Race 7 has no odds for horse 1."},
+      {"Race 8: field 3 scratched 1 odds 1 - 2", "Race 8 has no odds for horse 2."},
+      {"Race 9: field 2 scratched 1-2 odds 1 2", "Race 9 has no horse running."},
   };
   for (const auto& c : cases) {
     const WinChances win = WinChancesOf(Race(c.line));
     EXPECT_FALSE(win.chances.has_value()) << c.line;
     EXPECT_EQ(win.error, c.error) << c.line;
   }
+}
+
+TEST(Favourite, IsTheNamedHorseOrTheRunningHorseWithTheLowestOdds) {
+  const struct {
+    const char* line;
+    std::optional<int> favourite;
+  } cases[] = {
+      {"Race 1: field 4 odds 5 2 3 9/2", 2},
+      {"Race 1: field 4 favourite 4 odds 5 2 3 9/2", 4},              // named, whatever the odds
+      {"Race 1: field 4 favourite 3", 3},                             // named, without odds
+      {"Race 1: field 4 scratched 2 odds 5 2 3 9/2", 3},              // the scratched one is passed over
+      {"Race 1: field 4 odds 5 4/2 2 EVEN", 4},                       // EVEN beats 2
+      {"Race 1: field 4 odds 5 4/2 2 7", 2},                          // 4/2 and 2 tie: the lower number
+      {"Race 1: field 3 odds 3 25% 40%", 3},                          // percentages compared with odds
+      {"Race 1: field 3 scratched 1 odds - 3 75%", 3},
+      {"Race 1: field 4 odds 5 2 3", std::nullopt},                   // horse 4 has no odds
+      {"Race 1: field 4", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FavouriteOf(Race(c.line)), c.favourite) << c.line;
 }
 
 TEST(ChanceText, RoundsToTwoDecimalsAndMarksTinyChances) {

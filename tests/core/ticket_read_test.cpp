@@ -291,6 +291,8 @@ TEST(TicketLines, SkipsBlankCommentAndBetsLines) {
       // tallyhorn-cli's own summary line reads back, Rejected count and all.
       {"$1 Exacta: 1/2\nBets:  1  Total:  $1 \nTickets: 1  Bets: 1  Distinct: 1  Total: $1  Rejected: 1\n",
        {"$1 Exacta: 1/2"}},
+      // So do its lines for scratched horses.
+      {"$1 Exacta R6: 1/2\nScratched R6 #4: 1 ticket changed, 2 bets refunded ($2)\n", {"$1 Exacta R6: 1/2"}},
       // Lines of nothing but invisible blanks, and a comment and a "Bets:"
       // line after a byte-order mark.
       {"\xC2\xA0\n\xE2\x80\x8B\xEF\xBB\xBF\r\n\xA0\t\n\xEF\xBB\xBF# mine\n\xEF\xBB\xBF Bets: 2\n$2 Exacta: 3/4",

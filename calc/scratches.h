@@ -1,0 +1,80 @@
+// What scratches on the card do to tickets. In a one-race bet a combination
+// with a scratched horse is refunded. In a Pick-N it stands with the race's
+// post-time favourite running in the scratched horse's place; when the
+// favourite cannot be known yet (the race line names none and not every
+// running horse has odds) it is refunded instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calc/card.h"
+#include "calc/figures.h"
+#include "calc/ticket.h"
+
+namespace tallyhorn {
+
+// What one scratched horse did to the tickets.
+struct ScratchTally {
+  int race = 0;
+  int horse = 0;
+  // The race's favourite, which Pick-N bets go to in the horse's place; 0
+  // when none is known.
+  int favourite = 0;
+  std::size_t tickets = 0;           // tickets holding a combination with the horse
+  std::uint64_t refundedBets = 0;    // combinations refunded on its account
+  WideNumber refundedCents;          // what they cost
+  std::uint64_t favouriteBets = 0;   // Pick-N combinations now on the favourite
+
+  bool operator==(const ScratchTally&) const = default;
+};
+
+/*
+ * One ticket after the scratches. Its ticket is the one that stands: a
+ * one-race bet loses the scratched horses of its race from every row, so
+ * its bets and cost drop the refunded combinations and its lines no longer
+ * name them; a Pick-N keeps its rows as written, except a leg whose race
+ * waits for its favourite, which loses its scratched horses. A ticket left
+ * with no combination stays, refunded whole.
+ *   Its tallies hold each scratched horse the ticket has a combination with,
+ * in race order and then by number. A combination with two scratched horses
+ * is refunded on account of the first of them (the lower number; in a
+ * Pick-N the earliest leg's that waits), so the tallies' refunds add up to
+ * the ticket's; a Pick-N combination standing with two substitutions counts
+ * toward both horses' favourite bets.
+ */
+struct ScratchedTicket {
+  Ticket ticket;
+  std::vector<ScratchTally> tallies;
+};
+
+// What the card's scratches do to the ticket, resolved against the card.
+// A ticket without a race, or on races the card scratches nothing in, is
+// left as it is with no tallies.
+ScratchedTicket ApplyScratches(const Ticket& ticket, const Card& card);
+
+// The tallies of a set of tickets, one per scratched horse that changed
+// any of them, in race order and then by number.
+std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> tickets);
+
+/*
+ * The two lines printed for a ticket after the scratches: PrintedLines of
+ * the standing ticket with the card, except that when a row of it is left
+ * with no horse, the first line is the written ticket's. A row without
+ * horses does not read back; the ticket as written does, and the same
+ * scratches refund it the same way.
+ */
+std::string ScratchedLines(const Ticket& written, const Ticket& standing, const Card& card);
+
+/*
+ * The line tallyhorn-cli prints for a scratched horse, ended by "\n":
+ * "Scratched R6 #4: 2 tickets changed, 18 bets refunded ($9), 24 bets now
+ * on #2 (favourite)", the refunds and the favourite's bets left out when
+ * there are none. The ticket readers skip such lines (IsSkippedLine).
+ */
+std::string ScratchLine(const ScratchTally& tally);
+
+}  // namespace tallyhorn
