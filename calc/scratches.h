@@ -13,6 +13,7 @@
 
 #include "calc/card.h"
 #include "calc/figures.h"
+#include "calc/outcomes.h"
 #include "calc/ticket.h"
 
 namespace tallyhorn {
@@ -55,6 +56,29 @@ struct ScratchedTicket {
 // A ticket without a race, or on races the card scratches nothing in, is
 // left as it is with no tallies.
 ScratchedTicket ApplyScratches(const Ticket& ticket, const Card& card);
+
+/*
+ * The ticket as its combinations run after the card's scratches, what the
+ * distinct count and the chance to hit go by: a one-race bet as it stands;
+ * a Pick-N with each leg's scratched horses giving way to the race's
+ * favourite, or left out while the race waits for one. A Pick-N holding
+ * both a scratched horse and the favourite in a leg now covers the
+ * favourite's outcomes twice, once as a repeat.
+ */
+Ticket TicketAsItRuns(const Ticket& ticket, const Card& card);
+std::vector<Ticket> TicketsAsTheyRun(std::span<const Ticket> tickets, const Card& card);
+
+/*
+ * What the ticket holds on every outcome after the card's scratches, as
+ * pool tickets for the outcome table: an outcome holds the base of every
+ * combination paying on it. In a Pick-N leg where m of the ticket's
+ * horses (its scratched ones and the favourite) now run as the favourite,
+ * the favourite's outcomes hold m times the base. That is the ticket as it
+ * runs plus, for each such leg, (m - 1) times the base on the favourite
+ * alone; over k such legs, every choice of them: at most 2^k pool tickets,
+ * whose combinations at their bases add up to the ticket's cost.
+ */
+std::vector<PoolTicket> PoolTicketsOf(const Ticket& ticket, const Card& card);
 
 // The tallies of a set of tickets, one per scratched horse that changed
 // any of them, in race order and then by number.

@@ -49,6 +49,13 @@ ScratchWalk WalkScratches(const Ticket& ticket, const Card& card) {
       return;
     }
     ++walk.standing;
+    std::vector<int> outcome = horses;
+    for (int r = 0; r < rows; ++r) {
+      const RaceLine* line = card.Find(ticket.race + (oneRace ? 0 : r));
+      int& horse = outcome[static_cast<std::size_t>(r)];
+      if (line != nullptr && ((line->scratched >> (horse - 1)) & 1u) != 0) horse = *FavouriteOf(*line);
+    }
+    walk.paysOn[outcome] += ticket.unitCents;
     for (const Scratch& s : scratches) ++walk.tallies[{s.race, s.horse}].favouriteBets;
   };
 
