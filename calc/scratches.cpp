@@ -101,6 +101,7 @@ void ScratchPick(ScratchedTicket& result, const Card& card) {
         tally.favouriteBets = share;
       } else {
         Refund(tally, share, ticket.unitCents);
+        tally.waitsForFavourite = true;
       }
       result.tallies.push_back(tally);
     }
@@ -195,6 +196,7 @@ std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> ticket
       sum.refundedBets += tally.refundedBets;
       sum.refundedCents.Add(tally.refundedCents);
       sum.favouriteBets += tally.favouriteBets;
+      sum.waitsForFavourite = sum.waitsForFavourite || tally.waitsForFavourite;
     }
   }
   std::vector<ScratchTally> tallies;
@@ -226,6 +228,7 @@ std::string ScratchLine(const ScratchTally& tally) {
     line += ", " + counted(tally.favouriteBets, "bet", "bets") + " now on #" + std::to_string(tally.favourite) +
             " (favourite)";
   }
+  if (tally.waitsForFavourite) line += "; R" + std::to_string(tally.race) + " waits for its favourite";
   return line + "\n";
 }
 

@@ -58,6 +58,11 @@ ScratchTally Tally(int race, int horse, int favourite, std::uint64_t refunded, s
   return tally;
 }
 
+ScratchTally Waiting(ScratchTally tally) {
+  tally.waitsForFavourite = true;
+  return tally;
+}
+
 struct WorkedCase {
   const char* name;
   const char* ticket;
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Race 8 waits: the two combinations with its horse 1 are refunded;
         // of the two that stand, each runs on a favourite in races 6 and 7.
         WorkedCase{"PickWaitsForAFavourite", "$1 Pick-3 R6: 4 / 2,5 / 1,2", "$1 Pick-3 R6: 4 / 2,5 / 2", 2,
-                   {Tally(6, 4, 1, 0, 2), Tally(7, 2, 3, 0, 1), Tally(7, 5, 3, 0, 1), Tally(8, 1, 0, 2, 0)}},
+                   {Tally(6, 4, 1, 0, 2), Tally(7, 2, 3, 0, 1), Tally(7, 5, 3, 0, 1), Waiting(Tally(8, 1, 0, 2, 0))}},
         WorkedCase{"PickOffTheCard", "$1 Pick-3 R8: 2 / 1 / 1", "$1 Pick-3 R8: 2 / 1 / 1", 1, {}}),
     [](const testing::TestParamInfo<WorkedCase>& param) { return std::string(param.param.name); });
 
@@ -110,7 +115,7 @@ TEST(Scratches, AddUpByHorseInRaceOrder) {
   ScratchTally six = Tally(6, 4, 1, 5, 2);
   six.tickets = 2;
   EXPECT_EQ(AddUpScratches(tickets),
-            (std::vector<ScratchTally>{six, Tally(7, 2, 3, 0, 1), Tally(7, 5, 3, 0, 1), Tally(8, 1, 0, 2, 0)}));
+            (std::vector<ScratchTally>{six, Tally(7, 2, 3, 0, 1), Tally(7, 5, 3, 0, 1), Waiting(Tally(8, 1, 0, 2, 0))}));
 }
 
 // A random card of races 1 to 10 on small fields, each horse scratched

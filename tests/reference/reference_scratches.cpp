@@ -35,6 +35,7 @@ ScratchWalk WalkScratches(const Ticket& ticket, const Card& card) {
       tally.horse = s.horse;
       tally.favourite = s.favourite.value_or(0);
       tally.tickets = 1;
+      tally.waitsForFavourite = !oneRace && !s.favourite;
     }
     const Scratch* refundedFor = nullptr;
     for (const Scratch& s : scratches) {

@@ -1,6 +1,7 @@
 #include "ui/plan/plan_counter.h"
 
 #include "calc/outcomes.h"
+#include "calc/scratches.h"
 
 namespace tallyhorn {
 
@@ -64,7 +65,7 @@ void DistinctCounter::Work() {
     counting_ = true;
     lock.unlock();
 
-    std::optional<DistinctByPool> counts = CountDistinctByPool(request.tickets, cancelled_);
+    std::optional<DistinctByPool> counts = CountDistinctByPool(TicketsAsTheyRun(request.tickets, request.card), cancelled_);
     // The tables are given up as the count is when a newer request comes.
     std::optional<std::string> tables = std::string();
     if (counts && !request.card.Empty()) tables = OutcomeTablesText(request.tickets, request.card, cancelled_);

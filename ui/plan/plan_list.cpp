@@ -23,7 +23,7 @@ constexpr int kCostWidth = 90;
  * The text of one cell, kept in the state until the list asks again: a
  * ticket's number among the tickets, its line as the ticket box writes it
  * (a ticket in grades with the horses they stand for now), its bets and its
- * cost; a note's or a race line's line across the ticket column, with no
+ * cost after the card's scratches; a note's or a race line's line across the ticket column, with no
  * figures. A ticket the card refuses shows its line as written and why.
  */
 void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
@@ -42,7 +42,7 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
     state.itemText =
         info.item.iSubItem == 1 ? Utf16Of(WrittenLine(planRow.ticket) + "  (not counted: " + standing.error + ")") : L"";
   } else {
-    const TicketRowTexts texts = RowTextsOf(standing.ticket);
+    const TicketRowTexts texts = RowTextsOf(standing.afterScratches);
     const std::string& text = info.item.iSubItem == 1 ? texts.line : info.item.iSubItem == 2 ? texts.bets : texts.cost;
     state.itemText = Utf16Of(text);
   }

@@ -60,7 +60,7 @@ HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
 }
 
 void ShowSummary(PlanWindowState& state) {
-  std::string text = PlanSummaryText(FiguresOf(state.plan.Tickets()), state.distinct);
+  std::string text = PlanSummaryText(FiguresOf(state.plan.AfterScratches()), state.distinct);
   // A ticket the card refuses (a grade on a race without a race line, a
   // horse beyond a race's field) stays in the list with its reason, and is
   // neither counted nor copied.
