@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/scratches.h"
 #include "calc/ticket_read.h"
 #include "ui/maker/maker_state.h"
 #include "ui/win32/unicode.h"
@@ -129,13 +130,13 @@ void StartTable(MakerState& state) {
     if (!Checked(state, static_cast<FamilyKind>(k)) || !row.problem.empty()) continue;
     for (Ticket ticket : row.figures.kept) {
       ResolveTicket(ticket, state.card, FieldSizes{}, FieldRule::kFixed);
-      request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
+      for (const PoolTicket& piece : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(piece);
     }
   }
   if (state.links.planTickets) {
     for (const Ticket& ticket : state.links.planTickets()) {
       if (ticket.betType == state.betType && ticket.race == state.firstRace) {
-        request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
+        for (const PoolTicket& piece : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(piece);
       }
     }
   }
