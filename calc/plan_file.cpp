@@ -91,8 +91,10 @@ std::string PlanFileText(std::span<const PlanRow> rows) {
     text.append(WrittenLine(ticket)).append("\r\n");
   }
   // A note may hold NUL characters, whose bytes could make a reader take
-  // the file for UTF-16; a UTF-8 byte-order mark then says what it is.
-  if (text.find('\0') != std::string::npos) text.insert(0, "\xEF\xBB\xBF");
+  // the file for UTF-16; a UTF-8 byte-order mark then says what it is. A
+  // first note that starts with the mark's character gets one before it
+  // too, since the reader drops a mark at the start of the file.
+  if (text.find('\0') != std::string::npos || text.starts_with("\xEF\xBB\xBF")) text.insert(0, "\xEF\xBB\xBF");
   return text;
 }
 

@@ -58,7 +58,8 @@ PlanFileReading ReadPlanFile(std::string bytes);
  * which the notation cannot write, becomes a "#" line showing it: it
  * covers nothing, and reads back as a note. A file holding a NUL character
  * (in a note) starts with a UTF-8 byte-order mark, so it is never taken for
- * UTF-16.
+ * UTF-16, and so does a file whose first note starts with that mark's
+ * character, which reads back as part of the note.
  */
 std::string PlanFileText(std::span<const PlanRow> rows);
 std::string PlanFileText(std::span<const Ticket> tickets);

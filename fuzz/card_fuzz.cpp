@@ -30,6 +30,11 @@
  *     IsOutcomeTableLine accepts; when the races have odds for every horse
  *     each pattern's chance and covered chance, and the pool's, are the
  *     walk's within 1e-9 relatively, and otherwise the table has none;
+ *   - after the card's scratches, each small ticket's bets and what each
+ *     scratched horse did to it (ApplyScratches) are what a walk over its
+ *     combinations finds, and what a small pool's pool tickets
+ *     (PoolTicketsOf) hold on every outcome is what its tickets'
+ *     combinations paying on it bought;
  *   - the same text read as a plan file holds a plan whose file
  *     (PlanFileText) reads back with no bad line to the same rows, the same
  *     card, the same refused tickets and the same figures, and is written
@@ -53,12 +58,14 @@
 #include "calc/outcomes.h"
 #include "calc/plan.h"
 #include "calc/plan_file.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 #include "calc/text.h"
 #include "calc/ticket_read.h"
 #include "calc/wager.h"
 #include "fuzz/text_checks.h"
 #include "tests/reference/reference_outcomes.h"
+#include "tests/reference/reference_scratches.h"
 
 namespace tallyhorn::fuzz {
 const char* const kTarget = "card_fuzz";
@@ -195,6 +202,37 @@ void CheckPool(const CardPool& pool, std::string_view input) {
   Require(!text.empty() && text.back() == '\n', "a table text not ended by a line end", input, text);
 }
 
+// Scratches against the plain walk of each ticket's combinations, for
+// tickets and pools small enough to walk.
+void CheckScratches(const std::vector<Ticket>& tickets, const Card& card, std::string_view input) {
+  std::map<std::pair<BetType, int>, reference::Holdings> held;
+  std::map<std::pair<BetType, int>, bool> walkable;
+  for (const Ticket& ticket : tickets) {
+    if (ticket.race == 0) continue;
+    const std::pair<BetType, int> pool{ticket.betType, ticket.race};
+    walkable.try_emplace(pool, true);
+    if (FiguresOfTicket(ticket).bets > kMaxWalk) {
+      walkable[pool] = false;
+      continue;
+    }
+    const reference::ScratchWalk walk = reference::WalkScratches(ticket, card);
+    const ScratchedTicket scratched = ApplyScratches(ticket, card);
+    Require(FiguresOfTicket(scratched.ticket).bets == walk.standing, "a ticket's bets after scratches differ from the walk's",
+            input, PrintedLines(ticket));
+    std::vector<ScratchTally> expected;
+    for (const auto& [key, tally] : walk.tallies) expected.push_back(tally);
+    Require(scratched.tallies == expected, "what scratches did to a ticket differs from the walk", input,
+            PrintedLines(ticket));
+    for (const auto& [outcome, cents] : walk.paysOn) held[pool][outcome] += cents;
+  }
+  for (const CardPool& pool : PoolsOnCard(tickets, card)) {
+    if (!walkable[{pool.betType, pool.race}] || OutcomeCount(pool.betType, pool.races) > kMaxWalk) continue;
+    Require(reference::WalkEveryOutcome(pool.betType, pool.races, pool.tickets) ==
+                reference::WalkEveryOutcome(pool.betType, pool.races, held[{pool.betType, pool.race}]),
+            "a pool after scratches holds on its outcomes other than its combinations bought", input);
+  }
+}
+
 // The text as a plan file: the plan it holds writes a file that reads back
 // to the same plan.
 void CheckPlanFile(std::string_view input) {
@@ -259,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const std::optional<Ticket> ticket = CheckTicket(line, card, FieldRule::kFixed)) tickets.push_back(*ticket);
   }
   for (const CardPool& pool : PoolsOnCard(tickets, card)) CheckPool(pool, input);
+  CheckScratches(tickets, card, input);
   CheckPlanFile(input);
   return 0;
 }

@@ -179,18 +179,23 @@ TEST(PlanCard, FileFaultsNameRaceLines) {
 // A note holding NUL characters, whose bytes alone could make the file
 // read as UTF-16, is written after a UTF-8 byte-order mark and reads back as
 // it was, once and again.
-TEST(PlanCard, ANoteWithNulCharactersReadsBackAsWritten) {
-  const std::string note("#f\0 \0 my plan", 14);
-  const std::string file = note + "\r\n$1 Exacta: 1 / 2\r\n";
-  const PlanFileReading reading = ReadPlanFile(file);
-  ASSERT_EQ(reading.rows.size(), 2u) << PlanFaultMessage(reading);
-  EXPECT_EQ(reading.rows[0].note, note);
-  const std::string written = PlanFileText(reading.rows);
-  EXPECT_EQ(written, "\xEF\xBB\xBF" + file);
-  const PlanFileReading back = ReadPlanFile(written);
-  ASSERT_EQ(back.rows.size(), 2u) << PlanFaultMessage(back);
-  EXPECT_EQ(back.rows[0].note, note);
-  EXPECT_EQ(PlanFileText(back.rows), written);
+// A note the reader could take for something else reads back as written:
+// one with NUL characters (the file could pass for UTF-16) and one that
+// starts with the character of a byte-order mark (which the reader drops
+// from the start of the file). Either file starts with a byte-order mark.
+TEST(PlanCard, NotesThatLookLikeEncodingsReadBackAsWritten) {
+  for (const std::string& note : {std::string("#f\0 \0 my plan", 14), std::string("\xEF\xBB\xBF# my plan")}) {
+    const std::string file = note + "\r\n$1 Exacta: 1 / 2\r\n";
+    const PlanFileReading reading = ReadPlanFile("\xEF\xBB\xBF" + file);
+    ASSERT_EQ(reading.rows.size(), 2u) << PlanFaultMessage(reading);
+    EXPECT_EQ(reading.rows[0].note, note);
+    const std::string written = PlanFileText(reading.rows);
+    EXPECT_EQ(written, "\xEF\xBB\xBF" + file);
+    const PlanFileReading back = ReadPlanFile(written);
+    ASSERT_EQ(back.rows.size(), 2u) << PlanFaultMessage(back);
+    EXPECT_EQ(back.rows[0].note, note);
+    EXPECT_EQ(PlanFileText(back.rows), written);
+  }
 }
 
 }  // namespace
