@@ -432,6 +432,10 @@ void SetPlanRaceLine(HWND plan, const RaceLine& line) {
   if (PlanWindowState* state = StateOf(plan)) SetRaceLineStep(*state, line);
 }
 
+void UndoPlanStep(HWND plan, bool undo) {
+  if (PlanWindowState* state = StateOf(plan)) UndoOrRedo(*state, undo);
+}
+
 void AddPlanTickets(HWND plan, const std::vector<Ticket>& tickets) {
   PlanWindowState* state = StateOf(plan);
   if (state == nullptr) return;
