@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "calc/scratches.h"
+
 namespace tallyhorn {
 namespace {
 
@@ -88,7 +90,7 @@ std::optional<double> TicketChance(const Ticket& ticket, const Card& card) {
     if (line == nullptr) return std::nullopt;
     races.push_back(*line);
   }
-  return TicketChance(ticket.betType, races, ticket.rows);
+  return TicketChance(ticket.betType, races, TicketAsItRuns(ticket, card).rows);
 }
 
 std::string ChanceText(double chance) {

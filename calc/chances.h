@@ -56,8 +56,9 @@ std::optional<int> FavouriteOf(const RaceLine& race);
 std::optional<double> TicketChance(BetType betType, std::span<const RaceLine> races,
                                    const std::array<HorseMask, kRowCount>& rows);
 
-// The chance of a ticket on a race, its races' lines taken from the card;
-// nothing for a ticket without a race, or when a race it runs over is not
+// The chance of a ticket on a race, its races' lines taken from the card
+// and its combinations as they run after the card's scratches (a Pick-N's
+// scratched horse counting as the favourite: TicketAsItRuns); nothing for a ticket without a race, or when a race it runs over is not
 // on the card or lacks odds.
 std::optional<double> TicketChance(const Ticket& ticket, const Card& card);
 

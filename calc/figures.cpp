@@ -25,6 +25,18 @@ WideNumber& WideNumber::AddProduct(std::uint64_t value, std::uint32_t factor) {
   return Add(upper << 32);
 }
 
+WideNumber& WideNumber::AddWideProduct(std::uint64_t value, std::uint64_t factor) {
+  // value * factor = value * lower + (value * upper) * 2^32, lower and
+  // upper the factor's 32-bit halves. The second product is below 2^96;
+  // shifted up 32 bits its high half takes the top 32 bits of its low half,
+  // and what stays of the low half is added with its carry.
+  AddProduct(value, static_cast<std::uint32_t>(factor & 0xFFFFFFFFu));
+  WideNumber upper;
+  upper.AddProduct(value, static_cast<std::uint32_t>(factor >> 32));
+  high_ += (upper.high_ << 32) | (upper.low_ >> 32);
+  return Add(upper.low_ << 32);
+}
+
 WideNumber& WideNumber::Subtract(std::uint64_t value) {
   if (low_ < value) --high_;  // the low half wraps: borrow one
   low_ -= value;

@@ -24,6 +24,8 @@ class WideNumber {
   WideNumber& Add(const WideNumber& other);
   // Adds value * factor, which need not fit 64 bits.
   WideNumber& AddProduct(std::uint64_t value, std::uint32_t factor);
+  // The same for a 64-bit factor: the product is below 2^128.
+  WideNumber& AddWideProduct(std::uint64_t value, std::uint64_t factor);
   // Takes away a value not above the number (a count of combinations bet
   // more than once is the bets less the distinct ones, never below 0).
   WideNumber& Subtract(std::uint64_t value);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calc/chances.h"
+#include "calc/scratches.h"
 #include "calc/figures.h"
 #include "calc/text.h"
 
@@ -526,7 +527,7 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
   setup.legs = legs;
   for (std::size_t leg = 0; leg < static_cast<std::size_t>(legs); ++leg) {
     const RaceLine& race = races[IsPositionBet(betType) ? 0 : leg];
-    setup.fields[leg] = FieldMask(race.field);
+    setup.fields[leg] = FieldMask(race.field) & ~race.scratched;  // a scratched horse is no outcome
     for (int h = 0; h < kMaxFieldSize; ++h) setup.grades[leg][static_cast<std::size_t>(h)] = GradeOf(race, h + 1);
   }
   setup.hasChances = true;
@@ -583,7 +584,7 @@ std::optional<OutcomeTable> TableOfOutcomes(BetType betType, std::span<const Rac
     for (std::size_t r = 0; r < static_cast<std::size_t>(legs); ++r) rows[r] = ticket.rows[r] & setup.fields[r];
     const std::span<const HorseMask> used = std::span<const HorseMask>(rows).first(static_cast<std::size_t>(legs));
     const CombinationCount combinations = IsPositionBet(betType) ? CountOrderedDistinct(used) : CountPick(used);
-    table.cents.AddProduct(static_cast<std::uint64_t>(combinations), ticket.baseCents);
+    table.cents.AddWideProduct(static_cast<std::uint64_t>(combinations), ticket.baseCents);
   }
   for (std::size_t code = 0; code < codes; ++code) {
     PatternFigures figures;
@@ -637,10 +638,8 @@ std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& c
   std::map<std::pair<BetType, int>, std::vector<PoolTicket>> grouped;
   for (const Ticket& ticket : tickets) {
     if (ticket.race == 0 || !IsValidBetType(ticket.betType)) continue;
-    PoolTicket pooled;
-    pooled.rows = ticket.rows;
-    pooled.baseCents = ticket.unitCents;
-    grouped[{ticket.betType, ticket.race}].push_back(pooled);
+    std::vector<PoolTicket>& pool = grouped[{ticket.betType, ticket.race}];
+    for (const PoolTicket& piece : PoolTicketsOf(ticket, card)) pool.push_back(piece);
   }
   std::vector<CardPool> pools;
   for (auto& [key, pooled] : grouped) {

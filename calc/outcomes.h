@@ -23,10 +23,12 @@ namespace tallyhorn {
 
 // A ticket as the table needs it: the horses of each row (a leg of a
 // Pick-N, a position of a one-race bet), bit 0 for horse 1, and its base,
-// the cents it holds on each combination it covers.
+// the cents it holds on each combination it covers (a ticket's unit price,
+// or a multiple of it where scratches make combinations pay on one
+// outcome: PoolTicketsOf in scratches.h).
 struct PoolTicket {
   std::array<HorseMask, kRowCount> rows{};
-  UnitCents baseCents = 100;
+  std::uint64_t baseCents = 100;
 };
 
 // A pattern of grades, one for each leg or position, first leg first.
@@ -72,11 +74,11 @@ inline constexpr std::size_t kMaxPoolTickets = 4096;
  * The table of a pool. For a Pick-N, races holds one race per leg, in leg
  * order; for a one-race bet, the one race all positions are run in. An
  * outcome is one horse from each leg's field, or for a one-race bet an
- * ordered choice of different horses of the field, one per position. A
- * ticket covers an outcome when each leg's (position's) horse is in the
- * ticket's row for it; the pool holds on an outcome the sum of the bases
- * of the tickets covering it. Horses of a row beyond its race's field play
- * no part. The tickets are all of the bet type. Tickets with the same
+ * ordered choice of different horses of the field, one per position; a
+ * scratched horse is no outcome. A ticket covers an outcome when each
+ * leg's (position's) horse is in the ticket's row for it; the pool holds on
+ * an outcome the sum of the bases of the tickets covering it. Horses of a
+ * row beyond its race's field, and scratched ones, play no part. The tickets are all of the bet type. Tickets with the same
  * rows count as one; nothing when more than kMaxPoolTickets differ, or when
  * the races do not fit the bet type (their count, or a field outside 1 to
  * 20). Exact: counts and cents are whole numbers, every count below 20^8.
@@ -126,8 +128,9 @@ struct CardPool {
 };
 
 // The pools of the tickets on a race whose races all have race lines, in
-// bet-type order (Exacta first, Pick-8 last), then by race. Tickets without
-// a race, and pools running over a race the card lacks, have no table.
+// bet-type order (Exacta first, Pick-8 last), then by race, each ticket as
+// it runs after the card's scratches (PoolTicketsOf). Tickets without a
+// race, and pools running over a race the card lacks, have no table.
 std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& card);
 
 /*

@@ -53,7 +53,9 @@ void Plan::Splice(std::size_t index, const std::vector<PlanRow>& out, const std:
  * race changes the horses of every ticket written in grades on it, and a
  * ticket is made whole in a microsecond or so, so even a plan of thousands
  * of tickets is stood again at once. Fields are as a pasted ticket's (12,
- * growing to the highest horse) where the card has no race line.
+ * growing to the highest horse) where the card has no race line. Then the
+ * card's scratches refund or move each ticket's combinations, and what
+ * every scratched horse did is added up.
  */
 void Plan::Stand() {
   card_ = Card();
@@ -64,7 +66,9 @@ void Plan::Stand() {
   fields.fill(kDefaultFieldSize);
   standings_.assign(rows_.size(), TicketStanding{});
   tickets_.clear();
+  afterScratches_.clear();
   refused_ = 0;
+  std::vector<ScratchedTicket> changed;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (!rows_[r].IsTicket()) continue;
     TicketStanding& standing = standings_[r];
@@ -74,11 +78,18 @@ void Plan::Stand() {
     standing.note = std::move(resolution.note);
     if (standing.error.empty()) {
       tickets_.push_back(standing.ticket);
+      ScratchedTicket scratched = ApplyScratches(standing.ticket, card_);
+      standing.afterScratches = scratched.ticket;
+      standing.scratches = scratched.tallies;
+      afterScratches_.push_back(scratched.ticket);
+      if (!scratched.tallies.empty()) changed.push_back(std::move(scratched));
     } else {
       standing.ticket = rows_[r].ticket;
+      standing.afterScratches = standing.ticket;
       ++refused_;
     }
   }
+  scratchTallies_ = AddUpScratches(changed);
 }
 
 std::size_t Plan::Change(std::size_t index, std::vector<PlanRow> before, std::vector<PlanRow> after,
@@ -239,7 +250,7 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
 std::string PlanCopyText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
                          std::size_t refused, const std::string& tables) {
   std::string text;
-  WriteTicketSetText(tickets, card, distinct, refused, [&text](std::string_view piece) { text += piece; });
+  WriteTicketsOnCardText(tickets, card, distinct, refused, [&text](std::string_view piece) { text += piece; });
   return text + tables;
 }
 

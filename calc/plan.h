@@ -15,6 +15,7 @@
 #include "calc/distinct.h"
 #include "calc/figures.h"
 #include "calc/plan_row.h"
+#include "calc/scratches.h"
 #include "calc/ticket.h"
 
 namespace tallyhorn {
@@ -31,6 +32,10 @@ struct TicketStanding {
   Ticket ticket;       // whole; as written when error is set
   std::string error;   // "" for a ticket that stands
   std::string note;
+  // The ticket after the card's scratches (ApplyScratches): what is bet,
+  // its refunds gone; with what each scratched horse did to it.
+  Ticket afterScratches;
+  std::vector<ScratchTally> scratches;
 };
 
 /*
@@ -52,9 +57,16 @@ class Plan {
 
   // Every row, notes included, in order.
   const std::vector<PlanRow>& Rows() const { return rows_; }
-  // The tickets that stand, made whole, in order: what is bet, counted and
-  // copied. A ticket the card refuses is left out (Refused counts them).
+  // The tickets that stand, made whole, in order, before the card's
+  // scratches: what is counted and copied, each as it runs after them
+  // (TicketsAsTheyRun, PoolsOnCard, WriteTicketsOnCardText). A ticket the
+  // card refuses is left out (Refused counts them).
   const std::vector<Ticket>& Tickets() const { return tickets_; }
+  // The same tickets after the card's scratches: what is bet and costs
+  // (FiguresOf), refunds gone.
+  const std::vector<Ticket>& AfterScratches() const { return afterScratches_; }
+  // What each scratched horse did to the tickets, in race order.
+  const std::vector<ScratchTally>& ScratchTallies() const { return scratchTallies_; }
   std::size_t Refused() const { return refused_; }
   // The card the race lines make.
   const Card& Races() const { return card_; }
@@ -129,6 +141,8 @@ class Plan {
   Card card_;                              // the race lines of rows_
   std::vector<TicketStanding> standings_;  // one per row of rows_
   std::vector<Ticket> tickets_;            // the tickets that stand, whole
+  std::vector<Ticket> afterScratches_;     // and after the scratches
+  std::vector<ScratchTally> scratchTallies_;
   std::size_t refused_ = 0;
   std::deque<Step> undo_;   // newest last
   std::vector<Step> redo_;  // the next to redo last
@@ -189,10 +203,12 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
 
 /*
  * What the plan's Copy puts on the clipboard, which is what tallyhorn-cli
- * prints for the plan's file: the tickets that stand (WriteTicketSetText
- * with the card, so a ticket whose races have odds shows its chance; the
- * refused counted as rejected), then the outcome tables of the pools on
- * the card (OutcomeTablesText, counted with the distinct combinations).
+ * prints for the plan's file: the tickets that stand, made whole, as they
+ * stand after the card's scratches, with the scratched horses' lines
+ * (WriteTicketsOnCardText, so a ticket whose races have odds shows its
+ * chance; the refused counted as rejected), then the outcome tables of the
+ * pools on the card (OutcomeTablesText, counted with the distinct
+ * combinations of the tickets as they run).
  */
 std::string PlanCopyText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
                          std::size_t refused, const std::string& tables);

@@ -101,6 +101,7 @@ void ScratchPick(ScratchedTicket& result, const Card& card) {
         tally.favouriteBets = share;
       } else {
         Refund(tally, share, ticket.unitCents);
+        tally.waitsForFavourite = true;
       }
       result.tallies.push_back(tally);
     }
@@ -123,6 +124,67 @@ ScratchedTicket ApplyScratches(const Ticket& ticket, const Card& card) {
   return result;
 }
 
+namespace {
+
+// For each leg of a Pick-N whose scratched horses run as the favourite:
+// the favourite, and how many of the ticket's horses now run as it.
+struct Substitution {
+  int favourite = 0;
+  std::uint64_t runningAsIt = 0;
+};
+
+std::array<Substitution, kRowCount> SubstitutionsOf(const Ticket& ticket, const Card& card) {
+  std::array<Substitution, kRowCount> legs{};
+  if (ticket.race == 0 || !IsValidBetType(ticket.betType) || IsPositionBet(ticket.betType)) return legs;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(RowCountOf(ticket.betType)); ++j) {
+    const RaceLine* line = card.Find(ticket.race + static_cast<int>(j));
+    if (line == nullptr) continue;
+    const HorseMask scratched = ticket.rows[j] & line->scratched;
+    if (scratched == 0) continue;
+    const std::optional<int> favourite = FavouriteOf(*line);
+    if (!favourite) continue;
+    legs[j].favourite = *favourite;
+    legs[j].runningAsIt = Horses(scratched) + ((ticket.rows[j] & Bit(*favourite)) != 0 ? 1 : 0);
+  }
+  return legs;
+}
+
+}  // namespace
+
+Ticket TicketAsItRuns(const Ticket& ticket, const Card& card) {
+  Ticket runs = ApplyScratches(ticket, card).ticket;
+  const std::array<Substitution, kRowCount> legs = SubstitutionsOf(runs, card);
+  for (std::size_t j = 0; j < kRowCount; ++j) {
+    if (legs[j].favourite == 0) continue;
+    runs.rows[j] = (runs.rows[j] & ~card.Find(runs.race + static_cast<int>(j))->scratched) | Bit(legs[j].favourite);
+  }
+  return runs;
+}
+
+std::vector<Ticket> TicketsAsTheyRun(std::span<const Ticket> tickets, const Card& card) {
+  std::vector<Ticket> run;
+  run.reserve(tickets.size());
+  for (const Ticket& ticket : tickets) run.push_back(card.Empty() ? ticket : TicketAsItRuns(ticket, card));
+  return run;
+}
+
+std::vector<PoolTicket> PoolTicketsOf(const Ticket& ticket, const Card& card) {
+  const Ticket standing = ApplyScratches(ticket, card).ticket;
+  const std::array<Substitution, kRowCount> legs = SubstitutionsOf(standing, card);
+  std::vector<PoolTicket> pieces{PoolTicket{TicketAsItRuns(standing, card).rows, standing.unitCents}};
+  for (std::size_t j = 0; j < kRowCount; ++j) {
+    if (legs[j].runningAsIt < 2) continue;
+    const std::size_t before = pieces.size();
+    for (std::size_t p = 0; p < before; ++p) {
+      PoolTicket onFavourite = pieces[p];
+      onFavourite.rows[j] = Bit(legs[j].favourite);
+      onFavourite.baseCents *= legs[j].runningAsIt - 1;
+      pieces.push_back(onFavourite);
+    }
+  }
+  return pieces;
+}
+
 std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> tickets) {
   std::map<std::pair<int, int>, ScratchTally> byHorse;
   for (const ScratchedTicket& scratched : tickets) {
@@ -134,6 +196,7 @@ std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> ticket
       sum.refundedBets += tally.refundedBets;
       sum.refundedCents.Add(tally.refundedCents);
       sum.favouriteBets += tally.favouriteBets;
+      sum.waitsForFavourite = sum.waitsForFavourite || tally.waitsForFavourite;
     }
   }
   std::vector<ScratchTally> tallies;
@@ -165,6 +228,7 @@ std::string ScratchLine(const ScratchTally& tally) {
     line += ", " + counted(tally.favouriteBets, "bet", "bets") + " now on #" + std::to_string(tally.favourite) +
             " (favourite)";
   }
+  if (tally.waitsForFavourite) line += "; R" + std::to_string(tally.race) + " waits for its favourite";
   return line + "\n";
 }
 

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/card.h"
 #include "calc/figures.h"
+#include "calc/outcomes.h"
+#include "calc/summary.h"
 #include "calc/ticket.h"
 
 namespace tallyhorn {
@@ -28,6 +32,9 @@ struct ScratchTally {
   std::uint64_t refundedBets = 0;    // combinations refunded on its account
   WideNumber refundedCents;          // what they cost
   std::uint64_t favouriteBets = 0;   // Pick-N combinations now on the favourite
+  // A Pick-N's race with no favourite known yet (none named, odds not
+  // whole): its combinations with the horse are refunded until there is.
+  bool waitsForFavourite = false;
 
   bool operator==(const ScratchTally&) const = default;
 };
@@ -56,6 +63,29 @@ struct ScratchedTicket {
 // left as it is with no tallies.
 ScratchedTicket ApplyScratches(const Ticket& ticket, const Card& card);
 
+/*
+ * The ticket as its combinations run after the card's scratches, what the
+ * distinct count and the chance to hit go by: a one-race bet as it stands;
+ * a Pick-N with each leg's scratched horses giving way to the race's
+ * favourite, or left out while the race waits for one. A Pick-N holding
+ * both a scratched horse and the favourite in a leg now covers the
+ * favourite's outcomes twice, once as a repeat.
+ */
+Ticket TicketAsItRuns(const Ticket& ticket, const Card& card);
+std::vector<Ticket> TicketsAsTheyRun(std::span<const Ticket> tickets, const Card& card);
+
+/*
+ * What the ticket holds on every outcome after the card's scratches, as
+ * pool tickets for the outcome table: an outcome holds the base of every
+ * combination paying on it. In a Pick-N leg where m of the ticket's
+ * horses (its scratched ones and the favourite) now run as the favourite,
+ * the favourite's outcomes hold m times the base. That is the ticket as it
+ * runs plus, for each such leg, (m - 1) times the base on the favourite
+ * alone; over k such legs, every choice of them: at most 2^k pool tickets,
+ * whose combinations at their bases add up to the ticket's cost.
+ */
+std::vector<PoolTicket> PoolTicketsOf(const Ticket& ticket, const Card& card);
+
 // The tallies of a set of tickets, one per scratched horse that changed
 // any of them, in race order and then by number.
 std::vector<ScratchTally> AddUpScratches(std::span<const ScratchedTicket> tickets);
@@ -73,8 +103,33 @@ std::string ScratchedLines(const Ticket& written, const Ticket& standing, const 
  * The line tallyhorn-cli prints for a scratched horse, ended by "\n":
  * "Scratched R6 #4: 2 tickets changed, 18 bets refunded ($9), 24 bets now
  * on #2 (favourite)", the refunds and the favourite's bets left out when
- * there are none. The ticket readers skip such lines (IsSkippedLine).
+ * there are none, and "; R6 waits for its favourite" added when Pick-N bets
+ * are refunded for want of one. The ticket readers skip such lines
+ * (IsSkippedLine).
  */
 std::string ScratchLine(const ScratchTally& tally);
+
+/*
+ * What tallyhorn-cli prints for tickets on a card, and what the plan
+ * copies: each ticket (made whole, as written) as it stands after the
+ * card's scratches (ScratchedLines), the summary line for two or more
+ * tickets, accepted or not, with the standing tickets' bets and cost and
+ * the distinct count of the tickets as they run (TicketsAsTheyRun), then a
+ * ScratchLine for each scratched horse that changed a ticket.
+ */
+template <typename Write>
+void WriteTicketsOnCardText(std::span<const Ticket> tickets, const Card& card, CombinationCount distinct,
+                            std::size_t rejected, Write&& write) {
+  TicketTotals totals;
+  std::vector<ScratchedTicket> changed;
+  for (const Ticket& ticket : tickets) {
+    ScratchedTicket scratched = ApplyScratches(ticket, card);
+    write(std::string_view(ScratchedLines(ticket, scratched.ticket, card)));
+    totals.Add(scratched.ticket);
+    if (!scratched.tallies.empty()) changed.push_back(std::move(scratched));
+  }
+  if (tickets.size() + rejected >= 2) write(std::string_view(SummaryLine(totals, distinct, rejected)));
+  for (const ScratchTally& tally : AddUpScratches(changed)) write(std::string_view(ScratchLine(tally)));
+}
 
 }  // namespace tallyhorn

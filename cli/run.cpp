@@ -268,34 +268,18 @@ class TicketRun {
 
   /*
    * Finishes the tickets on races against the card, then prints each
-   * accepted ticket's two lines, then the last line, for two or more
-   * tickets, accepted or not: how many were accepted, their bets, the
-   * combinations among them that differ and their cost, every figure
-   * exact, and how many were rejected when any were. After it, the outcome
-   * table of each pool whose races are all on the card. Written as it is
-   * made, never held whole.
+   * accepted ticket's two lines as it stands after the card's scratches,
+   * then the last line, for two or more tickets, accepted or not: how many
+   * were accepted, their bets, the combinations among them that differ and
+   * their cost, every figure exact, and how many were rejected when any
+   * were; then a line for each scratched horse that changed a ticket.
+   * After them, the outcome table of each pool whose races are all on the
+   * card. Written as it is made, never held whole.
    */
   void Print() {
     Resolve();
-    const std::vector<ScratchTally> scratches = Scratch();
-    if (writtenAs_.empty()) {
-      WriteTicketSetText(accepted_, card_, CountDistinct(accepted_), rejected_,
-                         [this](std::string_view piece) { out_ << piece; });
-    } else {
-      // As WriteTicketSetText, each changed ticket printed as it stands.
-      TicketTotals totals;
-      auto written = writtenAs_.begin();
-      for (std::size_t i = 0; i < accepted_.size(); ++i) {
-        if (written != writtenAs_.end() && written->first == i) {
-          out_ << ScratchedLines((written++)->second, accepted_[i], card_);
-        } else {
-          out_ << PrintedLines(accepted_[i], card_);
-        }
-        totals.Add(accepted_[i]);
-      }
-      if (accepted_.size() + rejected_ >= 2) out_ << SummaryLine(totals, CountDistinct(accepted_), rejected_);
-    }
-    for (const ScratchTally& tally : scratches) out_ << ScratchLine(tally);
+    WriteTicketsOnCardText(accepted_, card_, CountDistinct(TicketsAsTheyRun(accepted_, card_)), rejected_,
+                           [this](std::string_view piece) { out_ << piece; });
     out_ << OutcomeTablesText(accepted_, card_);
   }
 
@@ -339,30 +323,12 @@ class TicketRun {
     accepted_.resize(kept);
   }
 
-  // Puts in place of each ticket the one that stands after the card's
-  // scratches, so every figure follows the refunds; returns what each
-  // scratched horse did, in race order.
-  std::vector<ScratchTally> Scratch() {
-    std::vector<ScratchedTicket> changed;
-    for (std::size_t i = 0; i < accepted_.size(); ++i) {
-      if (accepted_[i].race == 0) continue;
-      ScratchedTicket scratched = ApplyScratches(accepted_[i], card_);
-      if (scratched.tallies.empty()) continue;
-      writtenAs_.emplace_back(i, accepted_[i]);
-      accepted_[i] = scratched.ticket;
-      changed.push_back(std::move(scratched));
-    }
-    return AddUpScratches(changed);
-  }
-
   FieldSizes fields_;
   FieldRule rule_;
   std::ostream& out_;
   std::ostream& err_;
   Card card_;
   std::vector<Ticket> accepted_;
-  // The accepted tickets the scratches changed, by index, as written.
-  std::vector<std::pair<std::size_t, Ticket>> writtenAs_;
   // The accepted tickets on a race, by index, with where they were read.
   std::vector<std::pair<std::size_t, std::string>> onRaces_;
   std::size_t rejected_ = 0;

@@ -571,7 +571,7 @@ TEST(CliRunRaces, PrintsWhatScratchesDoAndReadsBack) {
       "$1 Pick-3 R6: 4 / 1,2,4 / 1,2,3,4,5,6\nBets:  18  Total:  $18 \n"
       "Tickets: 2  Bets: 24  Distinct: 24  Total: $21\n"
       "Scratched R6 #4: 2 tickets changed, 18 bets refunded ($9), 18 bets now on #2 (favourite)\n"
-      "Scratched R7 #3: 1 ticket changed, 6 bets refunded ($6)\n"
+      "Scratched R7 #3: 1 ticket changed, 6 bets refunded ($6); R7 waits for its favourite\n"
       "Trifecta R6 by grades:";
   const Outcome first = RunProgram({}, races + tickets);
   EXPECT_EQ(first.out.substr(0, expected.size()), expected);

@@ -58,6 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
                                "792,281,624,958,175,935,155,394,314.25"}),
     [](const testing::TestParamInfo<FigureCase>& test) { return test.param.name; });
 
+// A 64-bit factor: the upper half's product lands 32 bits up, its carries
+// in the high half. The largest, (2^64 - 1)^2, is 2^128 - 2^65 + 1.
+TEST(WideNumber, MultipliesBy64BitFactors) {
+  struct Case {
+    const char* name;
+    std::uint64_t value;
+    std::uint64_t factor;
+    std::string digits;
+  };
+  const std::vector<Case> cases{
+      {"SmallFactor", 25'600'000'000, 7, "179,200,000,000"},
+      {"FactorPast32Bits", 25'600'000'000, 1'700'000'000'000'000, "43,520,000,000,000,000,000,000,000"},
+      {"OnlyTheUpperHalf", 3, std::uint64_t{1} << 32, "12,884,901,888"},
+      {"Largest", kMax64, kMax64, "340,282,366,920,938,463,426,481,119,284,349,108,225"},
+  };
+  for (const Case& c : cases) {
+    WideNumber product(5);
+    product.AddWideProduct(c.value, c.factor).Subtract(5);
+    EXPECT_EQ(GroupedDigits(product), c.digits) << c.name;
+  }
+}
+
 // Taking away borrows across the halves and lands exactly on the number
 // left, zero included.
 TEST(WideNumber, SubtractsAcrossTheHalves) {

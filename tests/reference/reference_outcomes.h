@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/card.h"
+#include "calc/chances.h"
 #include "calc/outcomes.h"
 #include "calc/wager.h"
 
@@ -26,12 +27,24 @@ struct Walked {
 
 /*
  * Every outcome of the races walked: one horse of each leg's field, or an
- * ordered choice of different horses of the one race; for each, its
- * pattern and the sum of the bases of the tickets whose rows hold its
- * horses.
+ * ordered choice of different horses of the one race, scratched horses
+ * left out; for each, its pattern and the sum of the bases of the tickets
+ * whose rows hold its horses.
  */
 std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
                                                const std::vector<PoolTicket>& tickets);
+
+// What is held on each outcome (its horses, leg by leg or place by place),
+// in cents; an outcome not in it is not covered.
+using Holdings = std::map<std::vector<int>, std::uint64_t>;
+
+// The same walk over holdings made some other way (scratches).
+std::map<std::string, Walked> WalkEveryOutcome(BetType betType, const std::vector<RaceLine>& races,
+                                               const Holdings& held);
+
+// The chance of one outcome from its races' win chances (one race for a
+// one-race bet, one per leg for a Pick-N).
+double OutcomeChance(BetType betType, const std::vector<HorseChances>& chances, const std::vector<int>& horses);
 
 // What the walk finds for a pattern from the races' odds: the chance that
 // the result is one of its outcomes, and one a ticket covers.
@@ -49,5 +62,8 @@ struct WalkedChance {
 std::optional<std::map<std::string, WalkedChance>> WalkEveryOutcomeChance(BetType betType,
                                                                          const std::vector<RaceLine>& races,
                                                                          const std::vector<PoolTicket>& tickets);
+std::optional<std::map<std::string, WalkedChance>> WalkEveryOutcomeChance(BetType betType,
+                                                                         const std::vector<RaceLine>& races,
+                                                                         const Holdings& held);
 
 }  // namespace tallyhorn::reference

@@ -35,6 +35,7 @@ ScratchWalk WalkScratches(const Ticket& ticket, const Card& card) {
       tally.horse = s.horse;
       tally.favourite = s.favourite.value_or(0);
       tally.tickets = 1;
+      tally.waitsForFavourite = !oneRace && !s.favourite;
     }
     const Scratch* refundedFor = nullptr;
     for (const Scratch& s : scratches) {
@@ -49,6 +50,13 @@ ScratchWalk WalkScratches(const Ticket& ticket, const Card& card) {
       return;
     }
     ++walk.standing;
+    std::vector<int> outcome = horses;
+    for (int r = 0; r < rows; ++r) {
+      const RaceLine* line = card.Find(ticket.race + (oneRace ? 0 : r));
+      int& horse = outcome[static_cast<std::size_t>(r)];
+      if (line != nullptr && ((line->scratched >> (horse - 1)) & 1u) != 0) horse = *FavouriteOf(*line);
+    }
+    walk.paysOn[outcome] += ticket.unitCents;
     for (const Scratch& s : scratches) ++walk.tallies[{s.race, s.horse}].favouriteBets;
   };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "calc/card.h"
 #include "calc/scratches.h"
@@ -15,6 +16,10 @@ namespace tallyhorn::reference {
 struct ScratchWalk {
   std::uint64_t standing = 0;  // combinations that are not refunded
   std::map<std::pair<int, int>, ScratchTally> tallies;  // by race and horse
+  // The outcome each standing combination pays on (a Pick-N's scratched
+  // horses replaced by their races' favourites), with the cents it holds
+  // there: the ticket's base for each combination paying on it.
+  std::map<std::vector<int>, std::uint64_t> paysOn;
 };
 
 /*

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "calc/outcomes.h"
+#include "calc/scratches.h"
 
 namespace tallyhorn {
 namespace {
@@ -92,7 +93,7 @@ void DistinctCounter::Work() {
     counting_ = true;
     lock.unlock();
 
-    std::optional<DistinctByPool> counts = CountDistinctByPool(request.tickets, cancelled_);
+    std::optional<DistinctByPool> counts = CountDistinctByPool(TicketsAsTheyRun(request.tickets, request.card), cancelled_);
     // The tables are given up as the count is when a newer request comes.
     std::optional<Tables> tables = Tables{};
     if (counts && !request.card.Empty()) tables = TablesOf(request.tickets, request.card, cancelled_);

@@ -68,8 +68,10 @@ class DistinctCounter {
   DistinctCounter& operator=(const DistinctCounter&) = delete;
 
   // Asks for the count of these tickets; returns the request's generation,
-  // 1 for the first and one more for each after.
-  // The card gives the outcome tables; an empty one gives none.
+  // 1 for the first and one more for each after. The tickets are made
+  // whole, before the card's scratches: the count and the tables take each
+  // as it runs after them. The card gives the outcome tables; an empty one
+  // gives none.
   std::uint64_t Start(std::vector<Ticket> tickets, Card card = {});
 
   // The figures of that generation once its count has ended; nothing while

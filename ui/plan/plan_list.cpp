@@ -24,9 +24,11 @@ constexpr int kChanceWidth = 64;
 /*
  * The text of one cell, kept in the state until the list asks again: a
  * ticket's number among the tickets, its line as the ticket box writes it
- * (a ticket in grades with the horses they stand for now), its bets, its
- * cost and its chance; a note's or a race line's line across the ticket column, with no
- * figures. A ticket the card refuses shows its line as written and why.
+ * (a ticket in grades with the horses they stand for now), its bets and its
+ * cost after the card's scratches, and its chance; a note's or a race
+ * line's line across the ticket column, with no figures. A ticket the card
+ * refuses shows its line as written and why; one the scratches refund
+ * whole shows the line it was bet with, and says so.
  */
 void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   if ((info.item.mask & LVIF_TEXT) == 0 || info.item.iItem < 0) return;
@@ -45,8 +47,16 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
         info.item.iSubItem == 1 ? Utf16Of(WrittenLine(planRow.ticket) + "  (not counted: " + standing.error + ")") : L"";
   } else if (info.item.iSubItem == 4) {
     state.itemText = row < state.chanceTexts.size() ? Utf16Of(state.chanceTexts[row]) : std::wstring();
-  } else {
+  } else if (FiguresOfTicket(standing.afterScratches).bets == 0 && FiguresOfTicket(standing.ticket).bets != 0) {
+    // Every combination refunded by the scratches: the line as it was
+    // bet, no bets, no cost.
     const TicketRowTexts texts = RowTextsOf(standing.ticket);
+    const std::string& text = info.item.iSubItem == 1 ? texts.line + "  (refunded: scratched)"
+                              : info.item.iSubItem == 2 ? std::string("0")
+                                                        : std::string("refunded");
+    state.itemText = Utf16Of(text);
+  } else {
+    const TicketRowTexts texts = RowTextsOf(standing.afterScratches);
     const std::string& text = info.item.iSubItem == 1 ? texts.line : info.item.iSubItem == 2 ? texts.bets : texts.cost;
     state.itemText = Utf16Of(text);
   }

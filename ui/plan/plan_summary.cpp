@@ -1,8 +1,10 @@
 // The plan window's summary and its copies: the figures by pool below
-// the list, the distinct count taken off the window's thread, and Copy,
+// the list with each pool's chance, a line for each scratched horse, the
+// distinct count taken off the window's thread, and Copy,
 // which puts on the clipboard what tallyhorn-cli prints for the plan.
 #include "calc/chances.h"
 #include "calc/format.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/clipboard.h"
@@ -89,8 +91,15 @@ HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
 }
 
 void ShowSummary(PlanWindowState& state) {
-  const PlanFigures figures = FiguresOf(state.plan.Tickets());
+  const PlanFigures figures = FiguresOf(state.plan.AfterScratches());
   std::string text = WithPoolChances(PlanSummaryText(figures, state.distinct), figures, state.poolChances);
+  // Under the plan's line, what each scratched horse did to the tickets, as
+  // tallyhorn-cli prints it.
+  for (const ScratchTally& tally : state.plan.ScratchTallies()) {
+    std::string line = ScratchLine(tally);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    text += "\r\n" + line;
+  }
   // A ticket the card refuses (a grade on a race without a race line, a
   // horse beyond a race's field) stays in the list with its reason, and is
   // neither counted nor copied.
