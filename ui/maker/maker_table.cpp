@@ -4,7 +4,8 @@
 // when the races have odds, the chance the tickets cover of the pattern's;
 // over it, the pool's chance to hit and what a hit must pay.
 // The pool is the bet type and first race shown: the checked families'
-// tickets with the plan's tickets of the same pool, counted by the worker
+// tickets with the plan's tickets of the same pool, each as it runs after
+// the card's scratches (PoolTicketsOf), counted by the worker
 // (maker_outcomes) off the window's thread. Patterns no ticket covers are
 // drawn in red; a click on a column's header sorts by it.
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "calc/chances.h"
+#include "calc/scratches.h"
 #include "calc/ticket_read.h"
 #include "ui/maker/maker_state.h"
 #include "ui/win32/unicode.h"
@@ -140,13 +142,13 @@ void StartTable(MakerState& state) {
     if (!Checked(state, static_cast<FamilyKind>(k)) || !row.problem.empty()) continue;
     for (Ticket ticket : row.figures.kept) {
       ResolveTicket(ticket, state.card, FieldSizes{}, FieldRule::kFixed);
-      request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
+      for (const PoolTicket& pool : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(pool);
     }
   }
   if (state.links.planTickets) {
     for (const Ticket& ticket : state.links.planTickets()) {
       if (ticket.betType == state.betType && ticket.race == state.firstRace) {
-        request.tickets.push_back(PoolTicket{ticket.rows, ticket.unitCents});
+        for (const PoolTicket& pool : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(pool);
       }
     }
   }
