@@ -3,7 +3,8 @@
 // (plan_window.cpp) creates, lays out and answers; its commands
 // (plan_commands.cpp) change the plan and its files; its list
 // (plan_list.cpp) shows the rows; its summary (plan_summary.cpp) shows the
-// figures, takes the count off the window's thread and makes the copies.
+// figures, takes the count off the window's thread and makes the copies;
+// its scratches (plan_scratch.cpp) ask for a horse and scratch it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
