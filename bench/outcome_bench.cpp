@@ -1,7 +1,8 @@
 // The table of outcomes by grades on large graded cards, and, where it can
 // finish, the plain walk over every outcome it replaces: a Pick-6 of fields
 // of 12 to 14 with 60 tickets, a Pick-8 of fields of 20 (65,536 patterns)
-// with 30 tickets, and a Superfecta-6 on a field of 20 with 30 tickets.
+// with 30 tickets, and a Superfecta-6 on a field of 20 with 30 tickets; the
+// Pick-6 and the Superfecta-6 again with odds, chances counted besides.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "calc/card.h"
+#include "calc/chances.h"
 #include "calc/outcomes.h"
 
 namespace {
@@ -82,6 +84,22 @@ Pool Superfecta6EveryOutcomePool() {
   return pool;
 }
 
+// The same pools on races with odds for every horse, from 6/5 to 30/1, so
+// the table carries chances and every ticket has its own.
+Pool WithOdds(Pool pool) {
+  std::mt19937 random(20261213u);
+  constexpr std::array<std::uint32_t, 8> kToOne{2, 3, 4, 5, 8, 12, 20, 30};
+  for (RaceLine& race : pool.races) {
+    for (int h = 0; h < race.field; ++h) {
+      race.odds[static_cast<std::size_t>(h)] =
+          h == 0 ? HorseOdds{OddsKind::kToOne, 6, 5} : HorseOdds{OddsKind::kToOne, kToOne[random() % kToOne.size()], 1};
+    }
+  }
+  return pool;
+}
+Pool Pick6OddsPool() { return WithOdds(Pick6Pool()); }
+Pool Superfecta6OddsPool() { return WithOdds(Superfecta6Pool()); }
+
 // The plain way: every outcome walked, every ticket asked whether it covers
 // it; the covered count and the total held, summed over all patterns.
 std::uint64_t WalkEveryOutcome(const Pool& pool) {
@@ -122,6 +140,20 @@ void Table(benchmark::State& run) {
   run.counters["patterns"] = static_cast<double>(patterns);
 }
 
+// What the plan counts for a pool on races with odds: its table with the
+// pool's and every pattern's chances, and each ticket's chance to hit.
+template <Pool (*MakePoolOf)()>
+void TableAndChances(benchmark::State& run) {
+  const Pool pool = MakePoolOf();
+  double chances = 0;
+  for (auto _ : run) {
+    const auto table = TableOfOutcomes(pool.betType, pool.races, pool.tickets);
+    chances = table && table->chance ? *table->chance : 0;
+    for (const PoolTicket& ticket : pool.tickets) chances += TicketChance(pool.betType, pool.races, ticket.rows).value_or(0);
+    benchmark::DoNotOptimize(chances);
+  }
+}
+
 template <Pool (*MakePoolOf)()>
 void Plain(benchmark::State& run) {
   const Pool pool = MakePoolOf();
@@ -135,6 +167,8 @@ BENCHMARK(Plain<Pick6Pool>)->Name("Pick6/plain")->Unit(benchmark::kMillisecond)-
 BENCHMARK(Table<Pick8Pool>)->Name("Pick8/table")->Unit(benchmark::kMillisecond);
 BENCHMARK(Table<Superfecta6Pool>)->Name("Superfecta6/table")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plain<Superfecta6Pool>)->Name("Superfecta6/plain")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TableAndChances<Pick6OddsPool>)->Name("Pick6WithOdds/table+chances")->Unit(benchmark::kMillisecond);
+BENCHMARK(TableAndChances<Superfecta6OddsPool>)->Name("Superfecta6WithOdds/table+chances")->Unit(benchmark::kMillisecond);
 BENCHMARK(Table<Superfecta6EveryOutcomePool>)->Name("Superfecta6EveryOutcome/table")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

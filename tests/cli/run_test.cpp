@@ -17,6 +17,7 @@
 #include "calc/distinct.h"
 #include "calc/outcomes.h"
 #include "calc/plan.h"
+#include "calc/scratches.h"
 #include "calc/plan_file.h"
 #include "calc/summary.h"
 #include "calc/ticket_text.h"
@@ -595,17 +596,18 @@ TEST(CliRunRaces, PrintsWhatScratchesDoAndReadsBack) {
 }
 
 // A plan file with race lines and tickets written in grades, one of them on
-// a race the card lacks: the text the plan window copies is what
+// a race the card lacks, and scratches (race 6 with a favourite, race 7
+// waiting for one): the text the plan window copies is what
 // tallyhorn-cli prints for the file, and the file the plan writes prints
 // the same.
 TEST(CliRunPlanFile, PrintsWhatAPlanOnTheCardCopies) {
   const std::string file =
       "$0.50 Pick-3 R5: A / AB / A,12\r\n"
       "# saver\r\n"
-      "Race 7: A 3  B 4  field 12\r\n"
+      "Race 7: A 3  B 4  field 12  scratched 12\r\n"
       "$1 Trifecta: 1 / 2 / 3\r\n"
       "Race 5: A 1,4  B 2  field 10\r\n"
-      "Race 6: A 3  B 6,7  C 9\r\n"
+      "Race 6: A 3  B 6,7  C 9  scratched 7  favourite 3\r\n"
       "$1 Exacta R6: B / A\r\n"
       "$1 Exacta R6: 9 / ALL\r\n"
       "$2 Exacta R9: A / B\r\n";
@@ -613,12 +615,17 @@ TEST(CliRunPlanFile, PrintsWhatAPlanOnTheCardCopies) {
   ASSERT_TRUE(reading.faults.empty());
   Plan plan(kPlanHistoryDepth);
   plan.Reset(reading.rows);
-  const std::string copy = PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(plan.Tickets()), plan.Refused(),
-                                        OutcomeTablesText(plan.Tickets(), plan.Races()));
+  const std::string copy =
+      PlanCopyText(plan.Tickets(), plan.Races(), CountDistinct(TicketsAsTheyRun(plan.Tickets(), plan.Races())),
+                   plan.Refused(), OutcomeTablesText(plan.Tickets(), plan.Races()));
   const Outcome outcome = RunProgram({}, file);
   EXPECT_EQ(outcome.out, copy);
   EXPECT_EQ(outcome.status, 2);  // the ticket on race 9 is refused
-  EXPECT_NE(copy.find("Rejected: 1\nExacta R6 by grades:\n"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("Rejected: 1\nScratched R6 #7: 3 tickets changed, 2 bets refunded ($2), 2 bets now on #3 (favourite)\n"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("Scratched R7 #12: 1 ticket changed, 6 bets refunded ($3); R7 waits for its favourite\n"
+                      "Exacta R6 by grades:\n"),
+            std::string::npos)
+      << copy;
   EXPECT_EQ(RunProgram({}, PlanFileText(plan.Rows())).out, copy);
 }
 

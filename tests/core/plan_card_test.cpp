@@ -10,6 +10,7 @@
 #include "calc/outcomes.h"
 #include "calc/plan.h"
 #include "calc/plan_file.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
@@ -90,6 +91,31 @@ TEST(PlanCard, ARegradeIsOneStepThatRepricesEveryTicketInGrades) {
   EXPECT_EQ(row, 0u);
   EXPECT_EQ(plan.Rows()[0].raceLine->race, 1);
   EXPECT_EQ(plan.Races().Size(), 4u);
+}
+
+// A scratch is a race line changed: one step that reprices the plan as it
+// stands after it, kept in the file, and taken back by undo.
+TEST(PlanCard, AScratchIsOneStepThatRepricesThePlan) {
+  Plan plan = PlanOf(kFile);
+  const std::string before = PlanFileText(plan.Rows());
+  const auto cost = [&plan] { return GroupedDollars(FiguresOf(plan.AfterScratches()).cents); };
+  EXPECT_EQ(cost(), "9");  // $6 + $1 + $2
+  // Horse 7 out of race 6, horse 3 the favourite: the Exacta loses 7 / 3,
+  // the Pick-3 keeps its bets, now twice on horse 3.
+  ASSERT_TRUE(plan.SetRaceLine(Race("Race 6: A 3  B 6,7  C 9  scratched 7  favourite 3")).has_value());
+  EXPECT_EQ(cost(), "8");
+  EXPECT_EQ(Lines(plan)[2], "$1 Exacta R6: 6,7 / 3");  // made whole, as written
+  const std::string after = PrintedLines(plan.AfterScratches()[2]);
+  EXPECT_EQ(after.substr(0, after.find('\n')), "$1 Exacta R6: 6 / 3");
+  ASSERT_EQ(plan.ScratchTallies().size(), 1u);
+  EXPECT_EQ(ScratchLine(plan.ScratchTallies()[0]),
+            "Scratched R6 #7: 2 tickets changed, 1 bet refunded ($1), 4 bets now on #3 (favourite)\n");
+  EXPECT_NE(PlanFileText(plan.Rows()).find("Race 6: A 3  B 6,7  C 9  field 12  scratched 7  favourite 3\r\n"),
+            std::string::npos);
+  ASSERT_TRUE(plan.Undo().has_value());
+  EXPECT_EQ(PlanFileText(plan.Rows()), before);
+  EXPECT_EQ(cost(), "9");
+  EXPECT_TRUE(plan.ScratchTallies().empty());
 }
 
 TEST(PlanCard, TicketsTheCardRefusesAreKeptButNotBet) {

@@ -142,13 +142,13 @@ void StartTable(MakerState& state) {
     if (!Checked(state, static_cast<FamilyKind>(k)) || !row.problem.empty()) continue;
     for (Ticket ticket : row.figures.kept) {
       ResolveTicket(ticket, state.card, FieldSizes{}, FieldRule::kFixed);
-      for (const PoolTicket& pool : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(pool);
+      for (const PoolTicket& piece : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(piece);
     }
   }
   if (state.links.planTickets) {
     for (const Ticket& ticket : state.links.planTickets()) {
       if (ticket.betType == state.betType && ticket.race == state.firstRace) {
-        for (const PoolTicket& pool : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(pool);
+        for (const PoolTicket& piece : PoolTicketsOf(ticket, state.card)) request.tickets.push_back(piece);
       }
     }
   }
