@@ -8,6 +8,7 @@
 #include "tests/ui/plan_fixture.h"
 #include "ui/app/application.h"
 #include "ui/maker/maker_ids.h"
+#include "ui/win32/file_io.h"
 
 namespace tallyhorn::uitest {
 namespace {
@@ -107,6 +108,49 @@ TEST_F(MakerPlanTest, GradesAndTicketsAreStepsOfThePlanAndComeBack) {
 
   Restart();
   EXPECT_EQ(PlanLines(), regraded);
+}
+
+TEST_F(MakerPlanTest, SInTheMakerScratchesAHorseAsOneStepThePlanFollowsAndCtrlZThereTakesItBack) {
+  const std::wstring path = folder / L"card.txt";
+  ASSERT_EQ(WriteFileAtomically(path, "Race 6: A 1,2  B 3  field 6  odds 2 3 4 5 6 7\r\n"
+                                      "$1 Exacta R6: A / AB\r\n"
+                                      "$1 Exacta R6: 3 / 1\r\n"),
+            "");
+  Restart(path);
+  WaitForCount();
+  ASSERT_NE(PlanSummary().find("total $5"), std::string::npos) << PlanSummary();
+  PressKey('G', true);
+  ASSERT_NE(MakerWindow(), nullptr);
+  SetFocus(GetDlgItem(MakerWindow(), kMakerGridId));
+  PressKey(VK_RIGHT);
+  PressKey(VK_RIGHT);  // race 6, horse 3
+  const std::vector<std::string> before = PlanLines();
+
+  PressKey('S');
+  WaitForCount();
+  EXPECT_EQ(PlanLines()[0], "Race 6: A 1,2  B 3  field 6  scratched 3  odds 2 3 4 5 6 7");
+  // The first Exacta loses horse 3; the second had nothing else, and is
+  // refunded whole.
+  EXPECT_EQ(PlanLines()[1], "$1 Exacta R6: 1,2 / 1,2");
+  EXPECT_EQ(PlanRows()[2], (std::vector<std::string>{"2", "$1 Exacta R6: 3 / 1  (refunded: scratched)", "0", "refunded"}));
+  EXPECT_NE(PlanSummary().find("total $2\r\nScratched R6 #3: 2 tickets changed, 3 bets refunded ($3)"), std::string::npos)
+      << PlanSummary();
+
+  // Ctrl+Z in the maker undoes the plan's step, Ctrl+Y redoes it, and S
+  // again lets the horse run.
+  SetFocus(GetDlgItem(MakerWindow(), kMakerGridId));
+  PressKey('Z', true);
+  WaitForCount();
+  EXPECT_EQ(PlanLines(), before);
+  EXPECT_NE(PlanSummary().find("total $5"), std::string::npos) << PlanSummary();
+  PressKey('Y', true);
+  WaitForCount();
+  EXPECT_NE(PlanSummary().find("total $2"), std::string::npos) << PlanSummary();
+  SetFocus(GetDlgItem(MakerWindow(), kMakerGridId));
+  PressKey('S');
+  WaitForCount();
+  EXPECT_EQ(PlanLines(), before);
+  EXPECT_EQ(PlanSummary().find("Scratched"), std::string::npos) << PlanSummary();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <utility>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "calc/chances.h"
 #include "calc/families.h"
 #include "calc/ticket_read.h"
 #include "ui/maker/maker_ids.h"
@@ -163,10 +165,12 @@ class MakerTest : public testing::Test {
     ASSERT_EQ(Label().find("counting"), std::string::npos) << "the table never came";
   }
 
-  std::vector<std::string> TableRow(int row) const {
+  // The first `columns` cells of a row: the pattern, covered, of, holds,
+  // chance.
+  std::vector<std::string> TableRow(int row, int columns = 4) const {
     const HWND list = Item(kMakerOutcomesId);
     std::vector<std::string> cells;
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < columns; ++column) {
       wchar_t text[64]{};
       LVITEMW item{};
       item.iSubItem = column;
@@ -451,6 +455,107 @@ TEST_F(MakerTest, TheTableOfOutcomesHoldsTheCheckedFamiliesAndThePlansTicketsOfT
   ClickColumnHeader(3);  // Holds, least first: the uncovered, then $0.50
   EXPECT_EQ(TableRow(0)[3], "");
   EXPECT_EQ(Label(), "&Outcomes by grades, Pick-4 R5: 192 patterns, 186 not covered (in red)");
+}
+
+// The odds a race line would read from the entries typed.
+std::array<HorseOdds, kMaxFieldSize> OddsRead(int race, const std::string& entries) {
+  const RaceLineReading reading = ReadRaceLine("Race " + std::to_string(race) + ": field 6  odds " + entries);
+  EXPECT_TRUE(reading.race.has_value()) << entries << ": " << reading.error;
+  return reading.race ? reading.race->odds : std::array<HorseOdds, kMaxFieldSize>{};
+}
+
+TEST_F(MakerTest, OddsTypedForTheCursorsRaceAreOneStepEachAndTheChancesFollow) {
+  // Each leg's odds, typed with the cursor on the leg, in every way a race
+  // line writes them.
+  const std::array<std::string, 4> typed{"5/2 3 9/5 EVEN 20% 8", "2 2 2 2 2 2", "1-1 4 6 8 10 12", "evEN 3 3 3 3 3"};
+  for (int leg = 0; leg < 4; ++leg) {
+    SetFocus(Item(kMakerGridId));
+    if (leg > 0) Press(VK_DOWN);
+    const RaceLine before = lines[5 + leg];
+    Type(kMakerOddsId, typed[static_cast<std::size_t>(leg)]);
+    Press(VK_RETURN);
+    ASSERT_EQ(lineSteps.size(), static_cast<std::size_t>(leg + 1)) << typed[static_cast<std::size_t>(leg)];
+    RaceLine expected = before;
+    expected.odds = OddsRead(5 + leg, typed[static_cast<std::size_t>(leg)]);
+    EXPECT_EQ(lineSteps.back(), expected) << "only the odds of race " << 5 + leg << " change";
+  }
+  // Race 8's horse 1, under the cursor, is its favourite at EVEN.
+  const HorseChances race8 = *WinChancesOf(lines[8]).chances;
+  EXPECT_EQ(Text(kMakerHorseId), "#1: B, odds EVEN, wins " + ChanceText(race8[0]) + ", favourite");
+
+  // All A is one ticket, 1,2 / 1 / 1,2 / 3: its chance is the product of
+  // its legs' chances, and its pattern is the pool's whole chance.
+  double allA = 1;
+  for (const auto& [race, horses] : std::vector<std::pair<int, std::vector<int>>>{{5, {1, 2}}, {6, {1}}, {7, {1, 2}}, {8, {3}}}) {
+    double leg = 0;
+    for (int horse : horses) leg += (*WinChancesOf(lines[race]).chances)[static_cast<std::size_t>(horse - 1)];
+    allA *= leg;
+  }
+  EXPECT_EQ(Text(FamilyControl(kMakerFiguresId, FamilyKind::kAllA)), "1 ticket  4 bets  $4  chance " + ChanceText(allA));
+  EXPECT_EQ(Text(kMakerTotalId), "Checked families: 1 ticket  4 bets  $4  chance " + ChanceText(allA));
+  WaitForTable();
+  EXPECT_EQ(Label(), "&Outcomes by grades, Pick-4 R5: 192 patterns, 191 not covered (in red); chance " +
+                         ChanceText(allA) + ", a hit must pay $" + BreakEvenText(WideNumber(400), allA));
+  EXPECT_EQ(TableRow(0, 5), (std::vector<std::string>{"A/A/A/A", "4", "4", "$1", ChanceText(allA) + " of " + ChanceText(allA)}));
+
+  // What does not read is no step: the status says why, in the race
+  // line's words, and the race's odds come back. Blank clears them.
+  for (const std::string bad : {"5/2 x", "1 2 3 4 5 6 7", "0/1"}) {
+    Type(kMakerOddsId, bad);
+    Press(VK_RETURN);
+    EXPECT_EQ(lineSteps.size(), 4u) << bad;
+    EXPECT_EQ(Text(kMakerStatusId), ReadRaceLine("Race 8: field 6  odds " + bad).error) << bad;
+    EXPECT_EQ(Text(kMakerOddsId), "EVEN 3 3 3 3 3") << bad;
+  }
+  Type(kMakerOddsId, " ");
+  SetFocus(Item(kMakerGridId));  // leaving the edit takes it too
+  Pump();
+  ASSERT_EQ(lineSteps.size(), 5u);
+  EXPECT_EQ(lineSteps.back().odds, (std::array<HorseOdds, kMaxFieldSize>{}));
+  EXPECT_EQ(Text(FamilyControl(kMakerFiguresId, FamilyKind::kAllA)), "1 ticket  4 bets  $4");
+}
+
+TEST_F(MakerTest, SScratchesTheCursorsHorseOrLetsItRunAgainAndAFieldCutDropsWhatLiesBeyond) {
+  lines[5].favourite = 1;
+  lines[5].odds = OddsRead(5, "2 2 2 2 2 2");
+  RefreshMaker(maker);
+  SetFocus(Item(kMakerGridId));
+  Pump();
+  struct Step {
+    UINT key;
+    HorseMask scratched;  // race 5's after the key
+    std::string horse;    // what the line on the cursor's horse says
+  };
+  const std::vector<Step> steps{
+      {'S', Horses({1}), "#1: A, odds 2, scratched"},
+      {VK_RIGHT, Horses({1}), "#2: A, odds 2, wins 20.00%, favourite"},  // the first of the lowest odds
+      {'S', Horses({1, 2}), "#2: A, odds 2, scratched"},
+      {'S', Horses({1}), "#2: A, odds 2, wins 20.00%, favourite"},
+  };
+  std::size_t keysTaken = 0;
+  for (const Step& step : steps) {
+    Press(step.key);
+    if (step.key == 'S') {
+      ASSERT_EQ(lineSteps.size(), ++keysTaken);
+    }
+    EXPECT_EQ(lines[5].scratched, step.scratched) << "key " << step.key;
+    EXPECT_EQ(Text(kMakerHorseId), step.horse) << "key " << step.key;
+  }
+  EXPECT_EQ(lines[5].favourite, 0) << "a scratched favourite is one no more";
+
+  // Horse 5 scratched, then the field cut to 3: the line keeps nothing
+  // past its field, so it still reads back.
+  for (int i = 0; i < 3; ++i) Press(VK_RIGHT);
+  Press('S');
+  EXPECT_EQ(lines[5].scratched, Horses({1, 5}));
+  Type(kMakerFieldId, "3");
+  Press(VK_RETURN);
+  EXPECT_EQ(lines[5].field, 3);
+  EXPECT_EQ(lines[5].scratched, Horses({1}));
+  EXPECT_EQ(lines[5].odds, OddsRead(5, "2 2 2"));
+  const RaceLineReading back = ReadRaceLine(RaceLineText(lines[5]));
+  ASSERT_TRUE(back.race.has_value()) << RaceLineText(lines[5]) << ": " << back.error;
+  EXPECT_EQ(*back.race, lines[5]);
 }
 
 TEST_F(MakerTest, EscapeClosesTheMaker) {

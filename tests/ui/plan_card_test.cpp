@@ -2,6 +2,13 @@
 // written in grades opens, lists the card first and each ticket with the
 // horses its grades stand for, keeps the grades in its autosave, comes back
 // at the next start, and follows a regrade as one step of the plan.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +19,7 @@
 #include "tests/ui/plan_fixture.h"
 #include "ui/app/application.h"
 #include "ui/win32/file_io.h"
+#include "ui/win32/unicode.h"
 
 namespace tallyhorn::uitest {
 namespace {
@@ -99,6 +107,63 @@ TEST_F(PlanCardTest, ARegradeRepricesThePlanAsOneStep) {
   EXPECT_NE(PlanLines()[4].find("$1 Exacta R6: B / A  (not counted: Race 6 has no grades"), std::string::npos)
       << PlanLines()[4];
   EXPECT_NE(PlanSummary().find("Not counted: 2 tickets the card refuses"), std::string::npos) << PlanSummary();
+}
+
+// A cell of the list beyond the four PlanRows reads: 4 is the chance.
+std::string PlanCell(int row, int column) {
+  std::array<wchar_t, 256> text{};
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  SendMessageW(PlanControl(kPlanListId), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return Utf8Of(text.data());
+}
+
+// The README's worked example: two Exactas on a race with odds, and a
+// Trifecta on no race.
+const std::string kOddsFile =
+    "Race 6: A 3  B 1,2  field 5  odds 5/2 4 8/5 9-2 15\r\n"
+    "$2 Exacta R6: A / AB\r\n"
+    "$1 Exacta R6: B / A\r\n"
+    "$1 Trifecta: 1 / 2 / 3\r\n";
+
+TEST_F(PlanCardTest, TicketsAndPoolsOnRacesWithOddsShowTheirChances) {
+  const std::wstring path = folder / L"odds.txt";
+  ASSERT_EQ(WriteFileAtomically(path, kOddsFile), "");
+  Restart(path);
+  WaitForCount();
+  ASSERT_EQ(PlanLines().size(), 4u);
+  // The race line and a ticket on no race have none.
+  const std::vector<std::string> chances{"", "22.96%", "19.44%", ""};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(PlanCell(row, 4), chances[static_cast<std::size_t>(row)]) << "row " << row;
+  EXPECT_NE(PlanSummary().find("Exacta R6: 2 tickets, 4 bets, 4 distinct, 0 repeats; chance 42.40%, a hit must pay $14.15\r\n"
+                               "Trifecta: 1 ticket, 1 bet, 1 distinct, 0 repeats\r\n"),
+            std::string::npos)
+      << PlanSummary();
+}
+
+TEST_F(PlanCardTest, CtrlKScratchesAHorseOfTheSelectedRaceAsOneStepOfThePlan) {
+  const std::wstring path = folder / L"odds.txt";
+  ASSERT_EQ(WriteFileAtomically(path, kOddsFile), "");
+  Restart(path);
+  WaitForCount();
+  ClickPlanRow(1);  // a ticket on race 6: the box offers race 6
+  const ScratchBox box = ScratchWithCtrlK(L"", L"5");
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.filledRace, "6");
+  EXPECT_EQ(PlanLines()[0], "Race 6: A 3  B 1,2  field 5  scratched 5  odds 5/2 4 8/5 9/2 15");
+  // A race without a line gets one, of the usual field without tickets on it.
+  ScratchWithCtrlK(L"9", L"4");
+  EXPECT_EQ(PlanLines()[1], "Race 9: field 12  scratched 4");
+  // Each is one step, and the same again lets the horse run.
+  PressPlanKey('Z', true);
+  EXPECT_EQ(PlanLines().size(), 4u);
+  ClickPlanRow(0);
+  ScratchWithCtrlK(L"", L"5");
+  EXPECT_EQ(PlanLines()[0], "Race 6: A 3  B 1,2  field 5  odds 5/2 4 8/5 9/2 15");
+  PressPlanKey('Z', true);
+  EXPECT_EQ(PlanLines()[0], "Race 6: A 3  B 1,2  field 5  scratched 5  odds 5/2 4 8/5 9/2 15");
 }
 
 }  // namespace

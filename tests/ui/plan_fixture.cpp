@@ -310,6 +310,67 @@ void WaitForCount() {
   }
 }
 
+namespace {
+
+ScratchBox* watchedScratch = nullptr;
+std::wstring scratchRace;
+std::wstring scratchHorse;
+int scratchTicks = 0;
+
+BOOL CALLBACK FindScratchBox(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && WideWindowText(window) == kPlanScratchTitle) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Runs in the box's own loop: fills the box in and presses OK, then ends
+// the test's loop; ends it too when no box comes within two seconds.
+void CALLBACK DriveScratchBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (watchedScratch == nullptr) return;
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindScratchBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) {
+    if (++scratchTicks > 40) {
+      KillTimer(nullptr, timer);
+      watchedScratch = nullptr;
+      PostQuitMessage(kLoopStoppedByTest);
+    }
+    return;
+  }
+  KillTimer(nullptr, timer);
+  watchedScratch->shown = true;
+  watchedScratch->filledRace = Utf8Of(WideWindowText(GetDlgItem(box, kPlanScratchRaceId)));
+  watchedScratch = nullptr;
+  if (!scratchRace.empty()) SetWindowTextW(GetDlgItem(box, kPlanScratchRaceId), scratchRace.c_str());
+  SetWindowTextW(GetDlgItem(box, kPlanScratchHorseId), scratchHorse.c_str());
+  SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  PostQuitMessage(kLoopStoppedByTest);
+}
+
+}  // namespace
+
+ScratchBox ScratchWithCtrlK(const std::wstring& race, const std::wstring& horse) {
+  ScratchBox box;
+  watchedScratch = &box;
+  scratchRace = race;
+  scratchHorse = horse;
+  scratchTicks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveScratchBox);
+  {
+    const HWND target = PlanTarget();
+    const HeldKeys held(true, false, false);
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW('K', MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, 'K', scan | 1);
+    PostMessageW(target, WM_KEYUP, 'K', scan | 1 | (LPARAM{3} << 30));
+    RunMessageLoop();
+  }
+  KillTimer(nullptr, timer);
+  watchedScratch = nullptr;
+  return box;
+}
+
 FileDialog ChooseInFileDialog(const std::function<void()>& action, const std::wstring& path, int answer) {
   FileDialog dialog;
   watchedDialog = &dialog;

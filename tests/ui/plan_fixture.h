@@ -67,6 +67,17 @@ void FocusPlan(int id);
 int PressPlanKey(UINT virtualKey, bool control = false, bool shift = false);
 // Alt and a letter, as a mnemonic is pressed.
 void PressPlanMnemonic(char letter);
+// What the scratch box showed: whether it opened, and the race it had
+// filled in.
+struct ScratchBox {
+  bool shown = false;
+  std::string filledRace;
+};
+
+// Presses Ctrl+K in the plan window and answers the box it opens: `race`
+// typed over the race filled in (unless empty), `horse` typed, then OK.
+ScratchBox ScratchWithCtrlK(const std::wstring& race, const std::wstring& horse);
+
 // Runs the message loop until the summary no longer says it is counting
 // (ten seconds at most).
 void WaitForCount();

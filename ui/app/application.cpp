@@ -82,6 +82,7 @@ HWND OpenTicketMaker() {
   links.planTickets = [] { return PlanTicketsOf(planWindow); };
   links.setRaceLine = [](const RaceLine& line) { SetPlanRaceLine(planWindow, line); };
   links.addTickets = [](std::vector<Ticket> tickets) { AddPlanTickets(planWindow, tickets); };
+  links.undo = [](bool undo) { UndoPlanStep(planWindow, undo); };
   makerWindow = OpenMakerWindow(windowsInstance, std::move(links));
   if (makerWindow == nullptr) return nullptr;
   PlaceBesideWindows(makerWindow, {CalculatorDialog(), planWindow}, AtDpi(kMakerGap, WindowDpi(makerWindow)));

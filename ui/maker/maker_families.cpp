@@ -1,21 +1,42 @@
 // The ticket maker's families: each family's base and weight read from its
 // edits, its tickets worked out against the card (calc/families) and shown
-// as tickets, bets and cost, or as why it has none; the checked families'
-// total; the fit of their bases to a budget; and Add, which hands every
+// as tickets, bets and cost, with its chance to hit when its races have
+// odds, or as why it has none; the checked families' total; the fit of their bases to a budget; and Add, which hands every
 // checked family's tickets to the plan in one step.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calc/chances.h"
+#include "calc/ticket_read.h"
 #include "ui/maker/maker_state.h"
 
 namespace tallyhorn {
 namespace {
 
-// "3 tickets  48 bets  $48.00"
-std::string FiguresText(const TicketTotals& totals) {
+// "3 tickets  48 bets  $48.00", and "  chance 12.34%" when it is known.
+std::string FiguresText(const TicketTotals& totals, std::optional<double> chance) {
   return GroupedDigits(WideNumber(totals.tickets)) + (totals.tickets == 1 ? " ticket  " : " tickets  ") +
-         GroupedDigits(totals.bets) + " bets  $" + GroupedDollars(totals.cents);
+         GroupedDigits(totals.bets) + " bets  $" + GroupedDollars(totals.cents) +
+         (chance ? "  chance " + ChanceText(*chance) : std::string());
+}
+
+/*
+ * The chance that one of the tickets hits, when every race they run over
+ * has odds. A family's tickets differ in the grade of some leg (position),
+ * and so do two families', so no two of them cover the same outcome: the
+ * chance of any of them is the sum of their chances.
+ */
+std::optional<double> ChanceOf(const std::vector<Ticket>& written, const Card& card) {
+  if (written.empty()) return std::nullopt;
+  double sum = 0;
+  for (Ticket ticket : written) {
+    ResolveTicket(ticket, card, FieldSizes{}, FieldRule::kFixed);
+    const std::optional<double> chance = TicketChance(ticket, card);
+    if (!chance) return std::nullopt;
+    sum += *chance;
+  }
+  return sum;
 }
 
 // Reads a family's edits and works out its tickets against the card.
@@ -42,6 +63,7 @@ void FigureFamily(MakerState& state, FamilyKind kind) {
   setting.weight = row.weight;
   setting.pattern = ControlText(state, kMakerPatternId);
   row.figures = FiguresOfFamily(setting, state.betType, state.firstRace, state.card);
+  row.chance = ChanceOf(row.figures.kept, state.card);
 }
 
 }  // namespace
@@ -55,6 +77,8 @@ bool Checked(const MakerState& state, FamilyKind kind) {
 // the total counts the checked families whose edits read.
 void ShowFamilies(MakerState& state) {
   TicketTotals total;
+  std::optional<double> totalChance = 0.0;  // known while every checked family's is
+  bool anyChecked = false;
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
     FigureFamily(state, kind);
@@ -67,16 +91,21 @@ void ShowFamilies(MakerState& state) {
     } else if (!row.figures.why.empty()) {
       text = row.figures.why;
     } else {
-      text = FiguresText(row.figures.totals);
+      text = FiguresText(row.figures.totals, row.chance);
     }
     SetControlText(state, FamilyControl(kMakerFiguresId, kind), text);
     if (Checked(state, kind) && row.problem.empty()) {
       total.tickets += row.figures.totals.tickets;
       total.bets.Add(row.figures.totals.bets);
       total.cents.Add(row.figures.totals.cents);
+      if (!row.figures.kept.empty()) {
+        anyChecked = true;
+        totalChance = row.chance && totalChance ? std::optional<double>(*totalChance + *row.chance) : std::nullopt;
+      }
     }
   }
-  SetControlText(state, kMakerTotalId, "Checked families: " + FiguresText(total));
+  SetControlText(state, kMakerTotalId,
+                 "Checked families: " + FiguresText(total, anyChecked ? totalChance : std::nullopt));
 }
 
 // The checked families' bases set to their weights times the largest

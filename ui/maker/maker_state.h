@@ -34,6 +34,7 @@ namespace tallyhorn {
 // The message the worker posts when a table is made.
 inline constexpr UINT kTableDoneMessage = WM_APP + 1;
 inline constexpr int kOutcomesLabelId = 176;
+inline constexpr int kOddsLabelId = 177;
 inline constexpr const wchar_t* kGridClassName = L"TallyhornMakerGrid";
 
 // The grid's sizes in pixels at 96 dots per inch, drawn at the window's
@@ -44,6 +45,7 @@ inline constexpr int kLegLabel = 50;  // the race's name at the left of its row
 // One family as the window holds it: what its edits say and what it comes to.
 struct FamilyRow {
   FamilyFigures figures;
+  std::optional<double> chance;  // that one of its tickets hits, when every race it runs over has odds
   std::string problem;  // a base or weight that does not read; the family is then left out
   UnitCents base = 100;
   int weight = 1;
@@ -73,6 +75,7 @@ struct MakerState {
   int firstRace = kFirstRace;
   int cursorLeg = 0;
   int cursorHorse = 1;
+  int oddsRace = 0;  // the race whose odds the odds edit holds; 0 before it shows any
   bool settingText = false;  // the window is writing its own edits: their changes are not the player's
   bool closing = false;      // the window is being destroyed: focus leaving an edit changes nothing
 
@@ -132,6 +135,12 @@ RECT CellRect(const MakerState& state, int leg, int horse);
 void ShowFields(MakerState& state);
 // A leg's field edit taken into its race's line.
 void TakeField(MakerState& state, int leg);
+// The odds edit and the cursor's horse show the cursor's race as it is on
+// the card; an odds edit being typed in is left alone.
+void ShowOdds(MakerState& state);
+// The odds edit taken into its race's line, or the reason it does not read
+// on the status line and the race's odds put back.
+void TakeOdds(MakerState& state);
 
 // --- the families (maker_families.cpp) ---
 

@@ -1,8 +1,11 @@
 // The ticket maker's table of outcomes: a virtual list view with a row for
 // each pattern of grades the pool's legs can finish in, how many of its
-// outcomes the tickets cover, of how many, and what the tickets hold on it.
+// outcomes the tickets cover, of how many, what the tickets hold on it and,
+// when the races have odds, the chance the tickets cover of the pattern's;
+// over it, the pool's chance to hit and what a hit must pay.
 // The pool is the bet type and first race shown: the checked families'
-// tickets with the plan's tickets of the same pool, counted by the worker
+// tickets with the plan's tickets of the same pool, each as it runs after
+// the card's scratches (PoolTicketsOf), counted by the worker
 // (maker_outcomes) off the window's thread. Patterns no ticket covers are
 // drawn in red; a click on a column's header sorts by it.
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/chances.h"
 #include "calc/scratches.h"
 #include "calc/ticket_read.h"
 #include "ui/maker/maker_state.h"
@@ -20,7 +24,7 @@ namespace {
 
 // The columns' widths in pixels at 96 DPI, within the least width of the
 // list with its scroll bar.
-constexpr std::array<int, 4> kColumnWidths{150, 80, 80, 150};
+constexpr std::array<int, 5> kColumnWidths{96, 64, 64, 110, 122};
 
 // "$4.00", or "$2.00 to $9.50" when the tickets hold different sums on
 // the pattern's outcomes; nothing for a pattern no ticket covers.
@@ -40,12 +44,14 @@ void SetOutcomesLabel(MakerState& state, const std::string& after) {
 // their order.
 void SortPatterns(MakerState& state) {
   const int column = state.sortColumn;
-  auto key = [column](const ShownPattern& p) -> std::uint64_t {
+  // Counts below 20^8 and cents are exact as doubles.
+  auto key = [column](const ShownPattern& p) -> double {
     switch (column) {
-      case 1: return p.figures.covered;
-      case 2: return p.figures.outcomes;
-      case 3: return p.figures.leastCents;
-      default: return p.order;
+      case 1: return static_cast<double>(p.figures.covered);
+      case 2: return static_cast<double>(p.figures.outcomes);
+      case 3: return static_cast<double>(p.figures.leastCents);
+      case 4: return p.figures.coveredChance.value_or(0.0);
+      default: return static_cast<double>(p.order);
     }
   };
   std::stable_sort(state.patterns.begin(), state.patterns.end(), [&](const ShownPattern& a, const ShownPattern& b) {
@@ -65,7 +71,13 @@ void ListText(MakerState& state, NMLVDISPINFOW& info) {
     case 0: text = PatternText(figures.pattern); break;
     case 1: text = GroupedDigits(WideNumber(figures.covered)); break;
     case 2: text = GroupedDigits(WideNumber(figures.outcomes)); break;
-    default: text = HoldsText(figures); break;
+    case 3: text = HoldsText(figures); break;
+    default:
+      // "3.10% of 12.40%", as tallyhorn-cli ends the pattern's line.
+      if (figures.chance && figures.coveredChance) {
+        text = ChanceText(*figures.coveredChance) + " of " + ChanceText(*figures.chance);
+      }
+      break;
   }
   state.itemText = Utf16Of(text);
   if (info.item.pszText != nullptr && info.item.cchTextMax > 0) {
@@ -92,7 +104,7 @@ HWND CreateOutcomeList(MakerState& state) {
                                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
                                 kMakerOutcomesId, WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
-  const std::array<const wchar_t*, 4> columns{L"Pattern", L"Covered", L"Of", L"Holds"};
+  const std::array<const wchar_t*, 5> columns{L"Pattern", L"Covered", L"Of", L"Holds", L"Chance"};
   for (std::size_t i = 0; i < columns.size(); ++i) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_SUBITEM | LVCF_FMT;
@@ -164,8 +176,14 @@ void TableDone(MakerState& state, std::uint64_t generation) {
   }
   SortPatterns(state);
   ListView_SetItemCountEx(state.list, static_cast<int>(state.patterns.size()), 0);
+  // The pool's chance worded as tallyhorn-cli's table header words it.
+  std::string chance;
+  if (const std::optional<double>& pool = answer->table->chance; pool) {
+    chance = "; chance " + ChanceText(*pool);
+    if (*pool > 0) chance += ", a hit must pay $" + BreakEvenText(answer->table->cents, *pool);
+  }
   SetOutcomesLabel(state, ": " + GroupedDigits(WideNumber(state.patterns.size())) + " patterns, " +
-                              GroupedDigits(WideNumber(uncovered)) + " not covered (in red)");
+                              GroupedDigits(WideNumber(uncovered)) + " not covered (in red)" + chance);
 }
 
 LRESULT ListNotice(MakerState& state, NMHDR& notice) {

@@ -6,9 +6,9 @@
 // maker_window.h promises; the grid, the families and the table have files
 // of their own (maker_state.h says which). What the window holds lives in a
 // MakerState made with the window (WM_NCCREATE) and deleted with it
-// (WM_NCDESTROY). Every change of a grade or a field is one step of the
-// plan, handed over through MakerLinks::setRaceLine; the card shown is
-// always the one the links give back.
+// (WM_NCDESTROY). Every change of a grade, a scratch, a field or the odds
+// is one step of the plan, handed over through MakerLinks::setRaceLine;
+// the card shown is always the one the links give back.
 #include "ui/maker/maker_window.h"
 
 #include <algorithm>
@@ -80,6 +80,7 @@ void Refresh(MakerState& state) {
   const int legs = LegCount(state);
   state.cursorLeg = std::clamp(state.cursorLeg, 0, legs - 1);
   ShowFields(state);
+  ShowOdds(state);
   ShowFamilies(state);
   InvalidateRect(state.grid, nullptr, TRUE);
   StartTable(state);
@@ -110,9 +111,15 @@ constexpr int kGridWidth = kLegLabel + kSlotCount * kCell;
 constexpr int kClientWidth = kMargin + kGridWidth + kGap + kFieldWidth + kMargin;
 constexpr int kRight = kClientWidth - kMargin;
 constexpr int kGridTop = 54;
+// The odds row under the grid: its label, the odds edit and the line on
+// the cursor's horse.
+constexpr int kOddsLabelWidth = 78;
+constexpr int kOddsWidth = 230;
+constexpr int kOddsRow = kEditHeight + kGap;
 constexpr int kFamilyRowHeight = 24;
 constexpr int kStatusHeight = 30;  // two lines
 constexpr int kListHeight = 120;   // the header and about six patterns
+constexpr int kOutcomesLabelHeight = 2 * kLabelHeight - 2;  // the pool's figures and chance, wrapped
 constexpr int kLeastListHeight = 60;
 
 // The families' columns: the check box, the base, the weight, then the
@@ -139,13 +146,13 @@ constexpr int GridHeight(int legs) { return (1 + legs) * kCell; }
 
 constexpr RowTops TopsFor(int legs) {
   RowTops tops;
-  tops.families = kGridTop + GridHeight(legs) + kGap;
+  tops.families = kGridTop + GridHeight(legs) + kGap + kOddsRow;
   tops.familyRows = tops.families + kLabelHeight;
   tops.total = tops.familyRows + kFamilyCount * kFamilyRowHeight + 2;
   tops.fit = tops.total + kLabelHeight + 4;
   tops.status = tops.fit + kButtonHeight + 4;
   tops.outcomes = tops.status + kStatusHeight + 4;
-  tops.list = tops.outcomes + kLabelHeight;
+  tops.list = tops.outcomes + kOutcomesLabelHeight;
   return tops;
 }
 
@@ -190,7 +197,7 @@ void CreateControls(MakerState& state) {
   MakeLabel(state, L"First &race:", kRaceLabelId);
   const HWND race = MakeEdit(state, std::to_wstring(state.firstRace).c_str(), kMakerFirstRaceId);
   SendMessageW(race, EM_LIMITTEXT, 2, 0);
-  MakeLabel(state, L"Car&d: click a horse to step its grade (none, A, B, C), or keys A, B, C, Space; arrows move.",
+  MakeLabel(state, L"Car&d: click a horse to step its grade, or keys A, B, C, Space; S scratches; arrows move.",
             kCardLabelId);
   state.grid = MakeControl(state, kGridClassName, L"", WS_TABSTOP, kMakerGridId);
   MakeLabel(state, L"Field", kFieldLabelId);
@@ -198,6 +205,9 @@ void CreateControls(MakerState& state) {
     const HWND field = MakeEdit(state, L"", kMakerFieldId + leg);
     SendMessageW(field, EM_LIMITTEXT, 2, 0);
   }
+  MakeLabel(state, L"Odds:", kOddsLabelId);
+  MakeEdit(state, L"", kMakerOddsId);
+  MakeControl(state, L"STATIC", L"", SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, kMakerHorseId);
   const std::array<const wchar_t*, 4> headers{L"Family", L"Base $", L"Weight", L"Tickets, bets and cost"};
   for (std::size_t i = 0; i < headers.size(); ++i) MakeLabel(state, headers[i], kHeaderIds + static_cast<int>(i));
   for (int k = 0; k < kFamilyCount; ++k) {
@@ -267,6 +277,11 @@ void Layout(MakerState& state) {
   for (int leg = 0; leg < kRowCount; ++leg) {
     Place(state, kMakerFieldId + leg, fieldLeft, kGridTop + (leg + 1) * kCell, kFieldWidth, kCell);
   }
+  const int oddsTop = kGridTop + GridHeight(legs) + kGap;
+  Place(state, kOddsLabelId, kMargin, oddsTop + 3, kOddsLabelWidth, kLabelHeight);
+  Place(state, kMakerOddsId, kMargin + kOddsLabelWidth, oddsTop, kOddsWidth, kEditHeight);
+  const int horseLeft = kMargin + kOddsLabelWidth + kOddsWidth + kGap;
+  Place(state, kMakerHorseId, horseLeft, oddsTop + 3, right - horseLeft, kLabelHeight);
   constexpr std::array<int, 4> headerLeft{kMargin, kBaseLeft, kWeightLeft, kFiguresLeft};
   for (std::size_t i = 0; i < headerLeft.size(); ++i) {
     const int width = (i + 1 < headerLeft.size() ? headerLeft[i + 1] : right) - headerLeft[i] - 4;
@@ -293,7 +308,7 @@ void Layout(MakerState& state) {
   Place(state, kMakerFitId, kFiguresLeft, tops.fit, 64, kButtonHeight);
   Place(state, kMakerAddId, kFiguresLeft + 72, tops.fit, 100, kButtonHeight);
   Place(state, kMakerStatusId, kMargin, tops.status, right - kMargin, kStatusHeight);
-  Place(state, kOutcomesLabelId, kMargin, tops.outcomes, right - kMargin, kLabelHeight);
+  Place(state, kOutcomesLabelId, kMargin, tops.outcomes, right - kMargin, kOutcomesLabelHeight);
   const int listTop = Px(state, tops.list);
   const int listHeight = std::max(0, static_cast<int>(client.bottom) - listTop - Px(state, kMargin));
   const int listWidth = std::max(0, static_cast<int>(client.right) - 2 * Px(state, kMargin));
@@ -352,6 +367,8 @@ void Command(MakerState& state, int id, int code) {
     TakeFirstRace(state);
   } else if (id >= kMakerFieldId && id < kMakerFieldId + kRowCount && code == EN_KILLFOCUS) {
     TakeField(state, id - kMakerFieldId);
+  } else if (id == kMakerOddsId && code == EN_KILLFOCUS) {
+    TakeOdds(state);
   } else if (id >= kMakerCheckId && id < kMakerCheckId + kFamilyCount && code == BN_CLICKED) {
     Refresh(state);
   } else if (((id >= kMakerBaseId && id < kMakerBaseId + kFamilyCount) ||
@@ -498,6 +515,8 @@ bool TakeMakerKey(MakerState& state, const MSG& message) {
       const int id = GetDlgCtrlID(target);
       if (id >= kMakerFieldId && id < kMakerFieldId + kRowCount) {
         TakeField(state, id - kMakerFieldId);  // Enter in a field takes the field
+      } else if (id == kMakerOddsId) {
+        TakeOdds(state);  // and in the odds, the odds
       } else if (id == kMakerBudgetId || id == kMakerStepId) {
         Fit(state);  // Enter after the budget or the step fits
       } else if (IsPushButton(target)) {
@@ -510,6 +529,13 @@ bool TakeMakerKey(MakerState& state, const MSG& message) {
     case VK_ESCAPE:
       if (SendMessageW(Control(state, kMakerBetTypeId), CB_GETDROPPEDSTATE, 0, 0) != 0) return false;
       DestroyWindow(state.window);
+      return true;
+    case 'Z':
+    case 'Y':
+      // The plan's undo and redo, everywhere but in an edit, which keeps
+      // its own undo of what is typed in it.
+      if (!held.control || held.alt || HasClass(target, L"Edit") || !state.links.undo) return false;
+      state.links.undo(message.wParam == 'Z' && !held.shift);
       return true;
     default:
       return false;

@@ -26,6 +26,7 @@ struct MakerLinks {
   std::function<std::vector<Ticket>()> planTickets;    // the plan's tickets, resolved to horses
   std::function<void(const RaceLine&)> setRaceLine;    // one step of the plan: this race's line becomes `line`
   std::function<void(std::vector<Ticket>)> addTickets;  // one step of the plan: tickets written in grades
+  std::function<void(bool)> undo;                      // the plan's last step undone (true) or redone (false)
 };
 
 // Creates the maker, visible, its card read through the links; the caller
@@ -37,7 +38,8 @@ void CloseMakerWindow(HWND maker);
 
 /*
  * Offers a message from the message loop to the maker: its own keys
- * (Enter adds the checked families to the plan, Esc closes), then the
+ * (Enter adds the checked families to the plan, Esc closes, Ctrl+Z and
+ * Ctrl+Y undo and redo the plan's steps outside the edits), then the
  * dialog keys (Tab, arrows, Alt+mnemonic) of its controls. True when the
  * message was for the maker and taken.
  */

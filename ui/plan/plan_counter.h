@@ -21,16 +21,29 @@
 
 #include "calc/card.h"
 #include "calc/distinct.h"
+#include "calc/figures.h"
+#include "calc/wager.h"
 
 namespace tallyhorn {
 
+// The chance that a pool on the card hits, when its races have odds, and
+// what its tickets cost, taken from its outcome table.
+struct PoolChance {
+  BetType betType = kPick4;
+  int race = 0;
+  double chance = 0;
+  WideNumber cents;
+};
+
 // A finished count: the request it answers, the distinct count of each
-// pool present, in bet-type order, then by race, and the outcome tables of
-// the pools on the card as tallyhorn-cli prints them ("" without any).
+// pool present, in bet-type order, then by race, the outcome tables of
+// the pools on the card as tallyhorn-cli prints them ("" without any), and
+// the chance of each pool on the card whose races have odds.
 struct PlanDistinct {
   std::uint64_t generation = 0;
   DistinctByPool byPool;
   std::string tables;
+  std::vector<PoolChance> chances;
 };
 
 /*

@@ -1,10 +1,11 @@
 // The plan window's list: a virtual list view (the window hands it each
 // cell's text when it is drawn), one row for each ticket or note of the
-// plan's race lines, tickets and notes, with a ticket's number, line, bets
-// and cost.
+// plan's race lines, tickets and notes, with a ticket's number, line, bets,
+// cost and chance to hit.
 #include <array>
 #include <cwchar>
 
+#include "calc/chances.h"
 #include "calc/summary.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/unicode.h"
@@ -16,15 +17,18 @@ namespace {
 // the others leave, and never less than its own.
 constexpr int kNumberWidth = 36;
 constexpr int kTicketWidth = 200;
-constexpr int kBetsWidth = 90;
-constexpr int kCostWidth = 90;
+constexpr int kBetsWidth = 80;
+constexpr int kCostWidth = 80;
+constexpr int kChanceWidth = 64;
 
 /*
  * The text of one cell, kept in the state until the list asks again: a
  * ticket's number among the tickets, its line as the ticket box writes it
  * (a ticket in grades with the horses they stand for now), its bets and its
- * cost after the card's scratches; a note's or a race line's line across the ticket column, with no
- * figures. A ticket the card refuses shows its line as written and why.
+ * cost after the card's scratches, and its chance; a note's or a race
+ * line's line across the ticket column, with no figures. A ticket the card
+ * refuses shows its line as written and why; one the scratches refund
+ * whole shows the line it was bet with, and says so.
  */
 void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   if ((info.item.mask & LVIF_TEXT) == 0 || info.item.iItem < 0) return;
@@ -41,6 +45,16 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   } else if (!standing.error.empty()) {
     state.itemText =
         info.item.iSubItem == 1 ? Utf16Of(WrittenLine(planRow.ticket) + "  (not counted: " + standing.error + ")") : L"";
+  } else if (info.item.iSubItem == 4) {
+    state.itemText = row < state.chanceTexts.size() ? Utf16Of(state.chanceTexts[row]) : std::wstring();
+  } else if (FiguresOfTicket(standing.afterScratches).bets == 0 && FiguresOfTicket(standing.ticket).bets != 0) {
+    // Every combination refunded by the scratches: the line as it was
+    // bet, no bets, no cost.
+    const TicketRowTexts texts = RowTextsOf(standing.ticket);
+    const std::string& text = info.item.iSubItem == 1 ? texts.line + "  (refunded: scratched)"
+                              : info.item.iSubItem == 2 ? std::string("0")
+                                                        : std::string("refunded");
+    state.itemText = Utf16Of(text);
   } else {
     const TicketRowTexts texts = RowTextsOf(standing.afterScratches);
     const std::string& text = info.item.iSubItem == 1 ? texts.line : info.item.iSubItem == 2 ? texts.bets : texts.cost;
@@ -52,11 +66,22 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   }
 }
 
-// The number each row shows: tickets from 1, notes none.
+// The number each row shows (tickets from 1, notes none), and the chance
+// of each ticket that stands on races with odds, worked out once for each
+// change of the plan rather than at every paint.
 void NumberRows(PlanWindowState& state) {
   state.ticketNumbers.clear();
+  state.chanceTexts.clear();
   std::size_t number = 0;
-  for (const PlanRow& row : state.plan.Rows()) state.ticketNumbers.push_back(row.IsTicket() ? ++number : 0);
+  for (std::size_t i = 0; i < state.plan.Size(); ++i) {
+    const PlanRow& row = state.plan.Rows()[i];
+    state.ticketNumbers.push_back(row.IsTicket() ? ++number : 0);
+    std::optional<double> chance;
+    if (const TicketStanding& standing = state.plan.StandingOf(i); row.IsTicket() && standing.error.empty()) {
+      chance = TicketChance(standing.ticket, state.plan.Races());
+    }
+    state.chanceTexts.push_back(chance ? ChanceText(*chance) : std::string());
+  }
 }
 
 }  // namespace
@@ -73,10 +98,11 @@ HWND CreatePlanList(PlanWindowState& state, HINSTANCE instance) {
     int width;
     int format;
   };
-  const std::array<Column, 4> columns{{{L"#", Px(state, kNumberWidth), LVCFMT_RIGHT},
+  const std::array<Column, 5> columns{{{L"#", Px(state, kNumberWidth), LVCFMT_RIGHT},
                                        {L"Ticket", Px(state, kTicketWidth), LVCFMT_LEFT},
                                        {L"Bets", Px(state, kBetsWidth), LVCFMT_RIGHT},
-                                       {L"Cost", Px(state, kCostWidth), LVCFMT_RIGHT}}};
+                                       {L"Cost", Px(state, kCostWidth), LVCFMT_RIGHT},
+                                       {L"Chance", Px(state, kChanceWidth), LVCFMT_RIGHT}}};
   for (std::size_t i = 0; i < columns.size(); ++i) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -93,7 +119,9 @@ void SizeColumns(PlanWindowState& state, int width) {
   SendMessageW(state.list, LVM_SETCOLUMNWIDTH, 0, Px(state, kNumberWidth));
   SendMessageW(state.list, LVM_SETCOLUMNWIDTH, 2, Px(state, kBetsWidth));
   SendMessageW(state.list, LVM_SETCOLUMNWIDTH, 3, Px(state, kCostWidth));
-  const int fixed = Px(state, kNumberWidth + kBetsWidth + kCostWidth + 4) + GetSystemMetrics(SM_CXVSCROLL);
+  SendMessageW(state.list, LVM_SETCOLUMNWIDTH, 4, Px(state, kChanceWidth));
+  const int fixed =
+      Px(state, kNumberWidth + kBetsWidth + kCostWidth + kChanceWidth + 4) + GetSystemMetrics(SM_CXVSCROLL);
   const int ticket = width - fixed > Px(state, kTicketWidth) ? width - fixed : Px(state, kTicketWidth);
   SendMessageW(state.list, LVM_SETCOLUMNWIDTH, 1, ticket);
 }

@@ -27,6 +27,10 @@ inline constexpr int kPlanSaveAsId = 2017;
 inline constexpr int kPlanNewId = 2018;
 inline constexpr int kPlanCopyId = 2019;
 inline constexpr int kPlanMakerId = 2020;
+// The scratch box's edits (Ctrl+K): the race and the horse.
+inline constexpr int kPlanScratchRaceId = 2030;
+inline constexpr int kPlanScratchHorseId = 2031;
+inline constexpr const wchar_t* kPlanScratchTitle = L"Scratch a horse";
 
 // The window's title with no file; "NAME - Tallyhorn plan" with one, and a
 // leading "*" while the plan has changes the file does not hold.

@@ -3,7 +3,8 @@
 // (plan_window.cpp) creates, lays out and answers; its commands
 // (plan_commands.cpp) change the plan and its files; its list
 // (plan_list.cpp) shows the rows; its summary (plan_summary.cpp) shows the
-// figures, takes the count off the window's thread and makes the copies.
+// figures, takes the count off the window's thread and makes the copies;
+// its scratches (plan_scratch.cpp) ask for a horse and scratch it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -82,10 +83,12 @@ struct PlanWindowState {
   std::uint64_t generation = 0;
   std::optional<DistinctByPool> distinct;        // of the plan as it stands, once counted
   std::string tables;                            // its outcome tables, counted with it
+  std::vector<PoolChance> poolChances;           // the chances of its pools with odds, counted with it
   std::unique_ptr<DistinctCounter> copyCounter;  // made the first time a pending copy needs it
   std::optional<PendingCopy> pendingCopy;
 
   std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for another row
+  std::vector<std::string> chanceTexts;    // for each row, its ticket's chance to hit, or "" (no odds, no ticket)
   std::wstring itemText;                   // the text the list asked for last
 };
 
@@ -135,6 +138,21 @@ std::optional<std::size_t> SelectedRow(const PlanWindowState& state);
 void SelectRow(PlanWindowState& state, std::size_t row);
 // The list's notifications: its cells' texts, and a double-click on a row.
 void ListNotice(PlanWindowState& state, NMHDR& notice);
+
+// --- scratches (plan_scratch.cpp) ---
+
+// Asks for a race and a horse (the selected row's race filled in) and
+// scratches the horse, or lets a scratched one run again, as one step.
+void ScratchPrompt(PlanWindowState& state);
+// The horse of the race scratched, or running again when it was
+// scratched, as one step of the plan. A race the card lacks gets a line
+// whose field is the largest its tickets were read against (at least the
+// horse, and 12 without tickets).
+void ToggleScratch(PlanWindowState& state, int race, int horse);
+// The list's context menu at `at` (screen coordinates; -1 for the
+// keyboard's menu key): its commands carried out. False for a menu asked
+// of another control.
+bool PlanContextMenu(PlanWindowState& state, HWND from, LPARAM at);
 
 // --- the summary and the copies (plan_summary.cpp) ---
 

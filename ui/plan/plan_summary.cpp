@@ -1,7 +1,10 @@
 // The plan window's summary and its copies: the figures by pool below
-// the list, the distinct count taken off the window's thread, and Copy,
+// the list with each pool's chance, a line for each scratched horse, the
+// distinct count taken off the window's thread, and Copy,
 // which puts on the clipboard what tallyhorn-cli prints for the plan.
+#include "calc/chances.h"
 #include "calc/format.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/clipboard.h"
@@ -21,6 +24,32 @@ LRESULT CALLBACK SummaryKeys(HWND summary, UINT message, WPARAM wParam, LPARAM l
   const LRESULT result = PassOn(summary, message, wParam, lParam, SummaryKeys);
   if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
   return result;
+}
+
+/*
+ * The summary's pool lines, one per pool in the order of the figures, each
+ * followed by its pool's chance to hit and what a hit must pay, as
+ * tallyhorn-cli's table header words them, once the count has them:
+ *   Exacta R6: 2 tickets, 4 bets, 4 distinct, 0 repeats; chance 42.40%, a hit must pay $14.15
+ */
+std::string WithPoolChances(const std::string& summary, const PlanFigures& figures,
+                            const std::vector<PoolChance>& chances) {
+  if (chances.empty() || figures.tickets == 0) return summary;
+  std::string text;
+  std::size_t start = 0;
+  for (const PoolFigures& pool : figures.byPool) {
+    const std::size_t end = summary.find("\r\n", start);
+    if (end == std::string::npos) break;
+    text.append(summary, start, end - start);
+    for (const PoolChance& chance : chances) {
+      if (chance.betType != pool.betType || chance.race != pool.race) continue;
+      text += "; chance " + ChanceText(chance.chance);
+      if (chance.chance > 0) text += ", a hit must pay $" + BreakEvenText(chance.cents, chance.chance);
+    }
+    text += "\r\n";
+    start = end + 2;
+  }
+  return text + summary.substr(start);
 }
 
 void CopyNow(PlanWindowState& state, const PendingCopy& copy, const PlanDistinct& counted) {
@@ -50,7 +79,9 @@ void HandOverPendingCopy(PlanWindowState& state) {
 
 HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
   // Read-only, so its figures can be selected and copied as they are.
-  const HWND summary = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY,
+  // Its lines are never wrapped (they scroll), so each takes one line of
+  // its height.
+  const HWND summary = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL,
                                        0, 0, 0, 0, state.window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlanSummaryId)), instance, nullptr);
   // Tab and Enter are the window's keys, not the summary's: Tab moves on
@@ -60,7 +91,15 @@ HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
 }
 
 void ShowSummary(PlanWindowState& state) {
-  std::string text = PlanSummaryText(FiguresOf(state.plan.AfterScratches()), state.distinct);
+  const PlanFigures figures = FiguresOf(state.plan.AfterScratches());
+  std::string text = WithPoolChances(PlanSummaryText(figures, state.distinct), figures, state.poolChances);
+  // Under the plan's line, what each scratched horse did to the tickets, as
+  // tallyhorn-cli prints it.
+  for (const ScratchTally& tally : state.plan.ScratchTallies()) {
+    std::string line = ScratchLine(tally);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    text += "\r\n" + line;
+  }
   // A ticket the card refuses (a grade on a race without a race line, a
   // horse beyond a race's field) stays in the list with its reason, and is
   // neither counted nor copied.
@@ -83,9 +122,11 @@ void StartCount(PlanWindowState& state) {
   if (state.plan.Tickets().empty()) {
     state.distinct = DistinctByPool{};
     state.tables.clear();
+    state.poolChances.clear();
     state.generation = state.counter->Start({});
   } else {
     state.distinct.reset();
+    state.poolChances.clear();
     state.generation = state.counter->Start(state.plan.Tickets(), state.plan.Races());
   }
 }
@@ -98,6 +139,7 @@ void CountDone(PlanWindowState& state, bool ownCount, std::uint64_t generation) 
   if (!ownCount) {
     state.distinct = result->byPool;
     state.tables = result->tables;
+    state.poolChances = result->chances;
     ShowSummary(state);
   }
   // The pending copy is made when it was waiting for this count.
@@ -119,7 +161,7 @@ void Copy(PlanWindowState& state) {
   state.pendingCopy.reset();
   PendingCopy copy{state.plan.Tickets(), state.plan.Races(), state.plan.Refused(), state.generation, false};
   if (state.distinct) {
-    CopyNow(state, copy, PlanDistinct{state.generation, *state.distinct, state.tables});
+    CopyNow(state, copy, PlanDistinct{state.generation, *state.distinct, state.tables, state.poolChances});
   } else {
     state.pendingCopy = std::move(copy);
   }

@@ -237,6 +237,9 @@ LRESULT CALLBACK PlanProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_NOTIFY:
       if (auto* notice = reinterpret_cast<NMHDR*>(lParam); notice->hwndFrom == state->list) ListNotice(*state, *notice);
       return 0;
+    case WM_CONTEXTMENU:
+      if (PlanContextMenu(*state, reinterpret_cast<HWND>(wParam), lParam)) return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
     case kCountDoneMessage:
     case kCopyCountDoneMessage:
       CountDone(*state, message == kCopyCountDoneMessage, wParam);
@@ -284,6 +287,7 @@ bool TakeControlKey(PlanWindowState& state, const MSG& message, bool shift) {
     case 'N': Command(state, kPlanNewId); return true;
     case 'Z': UndoOrRedo(state, !shift); return true;
     case 'Y': UndoOrRedo(state, false); return true;
+    case 'K': ScratchPrompt(state); return true;
     case 'A':
       if (target != state.summary) return false;
       SendMessageW(target, EM_SETSEL, 0, -1);
@@ -430,6 +434,10 @@ std::vector<Ticket> PlanTicketsOf(HWND plan) {
 
 void SetPlanRaceLine(HWND plan, const RaceLine& line) {
   if (PlanWindowState* state = StateOf(plan)) SetRaceLineStep(*state, line);
+}
+
+void UndoPlanStep(HWND plan, bool undo) {
+  if (PlanWindowState* state = StateOf(plan)) UndoOrRedo(*state, undo);
 }
 
 void AddPlanTickets(HWND plan, const std::vector<Ticket>& tickets) {

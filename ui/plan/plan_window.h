@@ -70,5 +70,8 @@ std::vector<Ticket> PlanTicketsOf(HWND plan);
 // end.
 void SetPlanRaceLine(HWND plan, const RaceLine& line);
 void AddPlanTickets(HWND plan, const std::vector<Ticket>& tickets);
+// The plan's last step undone (true) or redone (false), as Ctrl+Z and
+// Ctrl+Y do in the plan window.
+void UndoPlanStep(HWND plan, bool undo);
 
 }  // namespace tallyhorn
