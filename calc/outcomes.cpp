@@ -664,15 +664,27 @@ std::string OutcomeTablesText(std::span<const Ticket> tickets, const Card& card)
   return *OutcomeTablesText(tickets, card, never);
 }
 
-std::optional<std::string> OutcomeTablesText(std::span<const Ticket> tickets, const Card& card,
-                                             const std::atomic<bool>& cancelled) {
-  std::string text;
+std::optional<PoolTables> OutcomeTablesOf(std::span<const Ticket> tickets, const Card& card,
+                                          const std::atomic<bool>& cancelled) {
+  PoolTables tables;
   for (const CardPool& pool : PoolsOnCard(tickets, card)) {
     const std::optional<OutcomeTable> table = TableOfOutcomes(pool.betType, pool.races, pool.tickets, cancelled);
     if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
-    text += table ? OutcomeTableText(*table) : TooManyForTableText(pool.betType, pool.race);
+    if (!table) {
+      tables.text += TooManyForTableText(pool.betType, pool.race);
+      continue;
+    }
+    tables.text += OutcomeTableText(*table);
+    if (table->chance) tables.chances.push_back(PoolChance{pool.betType, pool.race, *table->chance, table->cents});
   }
-  return text;
+  return tables;
+}
+
+std::optional<std::string> OutcomeTablesText(std::span<const Ticket> tickets, const Card& card,
+                                             const std::atomic<bool>& cancelled) {
+  std::optional<PoolTables> tables = OutcomeTablesOf(tickets, card, cancelled);
+  if (!tables) return std::nullopt;
+  return std::move(tables->text);
 }
 
 std::string TooManyForTableText(BetType betType, int firstRace) {

@@ -133,6 +133,26 @@ struct CardPool {
 // race, and pools running over a race the card lacks, have no table.
 std::vector<CardPool> PoolsOnCard(std::span<const Ticket> tickets, const Card& card);
 
+// The chance that a pool on the card hits, when its races have odds, and
+// what its tickets cost, taken from its outcome table.
+struct PoolChance {
+  BetType betType = kPick4;
+  int race = 0;
+  double chance = 0;
+  WideNumber cents;
+};
+
+// The tables of the pools on the card as OutcomeTablesText writes them,
+// with the chance of each pool whose races have odds.
+struct PoolTables {
+  std::string text;
+  std::vector<PoolChance> chances;
+};
+
+// Every pool's table and chance; nothing once cancelled (TableOfOutcomes).
+std::optional<PoolTables> OutcomeTablesOf(std::span<const Ticket> tickets, const Card& card,
+                                          const std::atomic<bool>& cancelled);
+
 /*
  * Every pool's table as tallyhorn-cli prints it after the summary line:
  * OutcomeTableText for each of PoolsOnCard in turn, or TooManyForTableText

@@ -1,37 +1,9 @@
 #include "ui/plan/plan_counter.h"
 
-#include <span>
-
 #include "calc/outcomes.h"
 #include "calc/scratches.h"
 
 namespace tallyhorn {
-namespace {
-
-// The outcome tables of the pools on the card, as OutcomeTablesText writes
-// them, with each pool's chance taken from its table on the way; nothing
-// once cancelled.
-struct Tables {
-  std::string text;
-  std::vector<PoolChance> chances;
-};
-
-std::optional<Tables> TablesOf(std::span<const Ticket> tickets, const Card& card, const std::atomic<bool>& cancelled) {
-  Tables tables;
-  for (const CardPool& pool : PoolsOnCard(tickets, card)) {
-    const std::optional<OutcomeTable> table = TableOfOutcomes(pool.betType, pool.races, pool.tickets, cancelled);
-    if (cancelled.load(std::memory_order_relaxed)) return std::nullopt;
-    if (!table) {
-      tables.text += TooManyForTableText(pool.betType, pool.race);
-      continue;
-    }
-    tables.text += OutcomeTableText(*table);
-    if (table->chance) tables.chances.push_back(PoolChance{pool.betType, pool.race, *table->chance, table->cents});
-  }
-  return tables;
-}
-
-}  // namespace
 
 DistinctCounter::DistinctCounter(HWND window, UINT message)
     : DistinctCounter([window, message](std::uint64_t generation) {
@@ -95,8 +67,8 @@ void DistinctCounter::Work() {
 
     std::optional<DistinctByPool> counts = CountDistinctByPool(TicketsAsTheyRun(request.tickets, request.card), cancelled_);
     // The tables are given up as the count is when a newer request comes.
-    std::optional<Tables> tables = Tables{};
-    if (counts && !request.card.Empty()) tables = TablesOf(request.tickets, request.card, cancelled_);
+    std::optional<PoolTables> tables = PoolTables{};
+    if (counts && !request.card.Empty()) tables = OutcomeTablesOf(request.tickets, request.card, cancelled_);
     if (!tables) counts.reset();
 
     lock.lock();

@@ -21,19 +21,9 @@
 
 #include "calc/card.h"
 #include "calc/distinct.h"
-#include "calc/figures.h"
-#include "calc/wager.h"
+#include "calc/outcomes.h"
 
 namespace tallyhorn {
-
-// The chance that a pool on the card hits, when its races have odds, and
-// what its tickets cost, taken from its outcome table.
-struct PoolChance {
-  BetType betType = kPick4;
-  int race = 0;
-  double chance = 0;
-  WideNumber cents;
-};
 
 // A finished count: the request it answers, the distinct count of each
 // pool present, in bet-type order, then by race, the outcome tables of
