@@ -30,6 +30,7 @@ inline constexpr int kPlanMakerId = 2020;
 // The scratch box's edits (Ctrl+K): the race and the horse.
 inline constexpr int kPlanScratchRaceId = 2030;
 inline constexpr int kPlanScratchHorseId = 2031;
+inline constexpr int kPlanScratchHintId = 2032;
 inline constexpr const wchar_t* kPlanScratchTitle = L"Scratch a horse";
 
 // The window's title with no file; "NAME - Tallyhorn plan" with one, and a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/plan/plan_state.h"
+#include "ui/win32/dialog_template.h"
 #include "ui/win32/unicode.h"
 
 namespace tallyhorn {
@@ -22,55 +23,10 @@ namespace {
 
 constexpr int kRaceEditId = kPlanScratchRaceId;
 constexpr int kHorseEditId = kPlanScratchHorseId;
-constexpr int kHintId = 2032;
+constexpr int kHintId = kPlanScratchHintId;
 constexpr UINT kScratchCommand = 1;
 
 constexpr const wchar_t* kHint = L"Scratches the horse, or lets a scratched horse run again.";
-
-// A dialog template made in memory, item by item: the box needs no
-// resource of its own.
-class DialogTemplate {
- public:
-  DialogTemplate(const wchar_t* title, DWORD style, short width, short height) {
-    Dword(style | DS_SETFONT);
-    Dword(0);  // extended style
-    words_.push_back(0);  // the items, counted as they are added
-    for (const short length : {short{0}, short{0}, width, height}) words_.push_back(static_cast<WORD>(length));
-    words_.push_back(0);  // no menu
-    words_.push_back(0);  // the dialog class
-    Text(title);
-    words_.push_back(8);  // the font's points
-    Text(L"MS Shell Dlg");
-  }
-
-  // One control of a system class (0x80 button, 0x81 edit, 0x82 static).
-  void Add(WORD systemClass, const wchar_t* text, DWORD style, int id, short x, short y, short width, short height) {
-    if (words_.size() % 2 != 0) words_.push_back(0);  // items start on a DWORD
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(0);
-    for (const short length : {x, y, width, height}) words_.push_back(static_cast<WORD>(length));
-    words_.push_back(static_cast<WORD>(id));
-    words_.push_back(0xFFFF);
-    words_.push_back(systemClass);
-    Text(text);
-    words_.push_back(0);  // no creation data
-    ++words_[4];
-  }
-
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
- private:
-  void Dword(DWORD value) {
-    words_.push_back(LOWORD(value));
-    words_.push_back(HIWORD(value));
-  }
-  void Text(const wchar_t* text) {
-    for (; *text != L'\0'; ++text) words_.push_back(static_cast<WORD>(*text));
-    words_.push_back(0);
-  }
-
-  std::vector<WORD> words_;
-};
 
 // What the box is given and gives back.
 struct Prompt {
@@ -165,13 +121,13 @@ FieldSize FieldOfTickets(const PlanWindowState& state, int race) {
 
 void ScratchPrompt(PlanWindowState& state) {
   DialogTemplate dialog(kPlanScratchTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 190, 78);
-  dialog.Add(0x82, L"&Race:", SS_LEFT, -1, 7, 9, 30, 8);
-  dialog.Add(0x81, L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kRaceEditId, 40, 7, 30, 12);
-  dialog.Add(0x82, L"&Horse:", SS_LEFT, -1, 84, 9, 30, 8);
-  dialog.Add(0x81, L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kHorseEditId, 118, 7, 30, 12);
-  dialog.Add(0x82, kHint, SS_LEFT | SS_NOPREFIX, kHintId, 7, 28, 176, 20);
-  dialog.Add(0x80, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 78, 56, 50, 14);
-  dialog.Add(0x80, L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, 133, 56, 50, 14);
+  dialog.Add(DialogTemplate::kStatic, L"&Race:", SS_LEFT, -1, 7, 9, 30, 8);
+  dialog.Add(DialogTemplate::kEdit, L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kRaceEditId, 40, 7, 30, 12);
+  dialog.Add(DialogTemplate::kStatic, L"&Horse:", SS_LEFT, -1, 84, 9, 30, 8);
+  dialog.Add(DialogTemplate::kEdit, L"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kHorseEditId, 118, 7, 30, 12);
+  dialog.Add(DialogTemplate::kStatic, kHint, SS_LEFT | SS_NOPREFIX, kHintId, 7, 28, 176, 20);
+  dialog.Add(DialogTemplate::kButton, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 78, 56, 50, 14);
+  dialog.Add(DialogTemplate::kButton, L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, 133, 56, 50, 14);
   Prompt prompt{SelectedRace(state), 0};
   const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), state.window,
                                                  PromptProcedure, reinterpret_cast<LPARAM>(&prompt));
