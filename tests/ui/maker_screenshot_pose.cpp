@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/card.h"
 #include "res/resource.h"
 #include "ui/app/application.h"
 #include "ui/calculator/ticket_entry.h"
@@ -21,21 +22,6 @@
 using namespace tallyhorn;
 
 namespace {
-
-HorseMask Horses(std::initializer_list<int> horses) {
-  HorseMask mask = 0;
-  for (const int horse : horses) mask |= HorseMask{1} << (horse - 1);
-  return mask;
-}
-
-RaceLine Line(int race, FieldSize field, std::initializer_list<int> a, std::initializer_list<int> b,
-              std::initializer_list<int> c) {
-  RaceLine line;
-  line.race = race;
-  line.field = field;
-  line.graded = {Horses(a), Horses(b), Horses(c)};
-  return line;
-}
 
 // Lets the program's message loop handle what is posted, then return.
 void RunPosted() {
@@ -69,10 +55,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HWND dialog = CreateCalculator(instance);
   if (dialog == nullptr) return 1;
   StartPlan();
-  // Races 5 to 8 graded, and two tickets of the pool already in the plan.
-  for (const RaceLine& line : {Line(5, 9, {3, 7}, {1, 5}, {8}), Line(6, 8, {2}, {4, 6}, {1}),
-                               Line(7, 10, {1, 9}, {3}, {6, 10}), Line(8, 7, {5}, {2, 4}, {7})}) {
-    SetPlanRaceLine(PlanWindow(), line);
+  // Races 5 to 8 graded, with the morning line's odds and a scratch in
+  // race 8, and two tickets of the pool already in the plan.
+  for (const char* text : {"Race 5: A 3,7  B 1,5  C 8  field 9  odds 4 6 2 15 5 20 5/2 8 30",
+                           "Race 6: A 2  B 4,6  C 1  field 8  odds 6 8/5 12 4 20 5 30 15",
+                           "Race 7: A 1,9  B 3  C 6,10  field 10  odds 2 20 5 12 30 8 15 25 3 6",
+                           "Race 8: A 5  B 2,4  C 7  field 7  scratched 2  odds 6 5/2 10 3 9/5 12 20"}) {
+    if (const RaceLineReading reading = ReadRaceLine(text); reading.race) SetPlanRaceLine(PlanWindow(), *reading.race);
   }
   for (const char* text : {"$1 Trifecta: 1,2 / 5 / 3,4", "$0.50 Pick-4 R5: 3,7 / 2 / 1,9 / 5",
                            "$0.50 Pick-4 R5: 1,3,7 / 2,4 / 1,9 / 2,5"}) {
