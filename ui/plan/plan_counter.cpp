@@ -1,5 +1,6 @@
 #include "ui/plan/plan_counter.h"
 
+#include "calc/chances.h"
 #include "calc/outcomes.h"
 #include "calc/scratches.h"
 
@@ -69,12 +70,20 @@ void DistinctCounter::Work() {
     // The tables are given up as the count is when a newer request comes.
     std::optional<PoolTables> tables = PoolTables{};
     if (counts && !request.card.Empty()) tables = OutcomeTablesOf(request.tickets, request.card, cancelled_);
-    if (!tables) counts.reset();
+    std::vector<std::optional<double>> ticketChances;
+    if (tables && !request.card.Empty()) {
+      for (const Ticket& ticket : request.tickets) {
+        if (cancelled_.load(std::memory_order_relaxed)) break;
+        ticketChances.push_back(TicketChance(ticket, request.card));
+      }
+    }
+    if (!tables || cancelled_.load(std::memory_order_relaxed)) counts.reset();
 
     lock.lock();
     counting_ = false;
     if (counts && generation == latest_) {
-      result_ = PlanDistinct{generation, std::move(*counts), std::move(tables->text), std::move(tables->chances)};
+      result_ = PlanDistinct{generation, std::move(*counts), std::move(tables->text), std::move(tables->chances),
+                             std::move(ticketChances)};
       // The figures are in place before the notice goes out, so whoever
       // receives it finds them (unless a newer request came first).
       lock.unlock();

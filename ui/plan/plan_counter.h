@@ -27,13 +27,18 @@ namespace tallyhorn {
 
 // A finished count: the request it answers, the distinct count of each
 // pool present, in bet-type order, then by race, the outcome tables of
-// the pools on the card as tallyhorn-cli prints them ("" without any), and
-// the chance of each pool on the card whose races have odds.
+// the pools on the card as tallyhorn-cli prints them ("" without any), the
+// chance of each pool on the card whose races have odds, and of each
+// ticket (a one-race ticket on a large field takes a walk of its finishes,
+// too long for the window's thread).
 struct PlanDistinct {
   std::uint64_t generation = 0;
   DistinctByPool byPool;
   std::string tables;
   std::vector<PoolChance> chances;
+  // Each ticket's chance to hit, in the order the tickets were given;
+  // nothing for one whose races lack odds (TicketChance).
+  std::vector<std::optional<double>> ticketChances;
 };
 
 /*

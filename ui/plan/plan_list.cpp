@@ -25,8 +25,8 @@ constexpr int kChanceWidth = 64;
  * The text of one cell, kept in the state until the list asks again: a
  * ticket's number among the tickets, its line as the ticket box writes it
  * (a ticket in grades with the horses they stand for now), its bets and its
- * cost after the card's scratches, and its chance; a note's or a race
- * line's line across the ticket column, with no figures. A ticket the card
+ * cost after the card's scratches, and its chance once counted; a note's
+ * or a race line's line across the ticket column, with no figures. A ticket the card
  * refuses shows its line as written and why; one the scratches refund
  * whole shows the line it was bet with, and says so.
  */
@@ -46,7 +46,9 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
     state.itemText =
         info.item.iSubItem == 1 ? Utf16Of(WrittenLine(planRow.ticket) + "  (not counted: " + standing.error + ")") : L"";
   } else if (info.item.iSubItem == 4) {
-    state.itemText = row < state.chanceTexts.size() ? Utf16Of(state.chanceTexts[row]) : std::wstring();
+    const std::size_t ticket = row < state.ticketIndex.size() ? state.ticketIndex[row] : std::string::npos;
+    const bool known = ticket < state.ticketChances.size() && state.ticketChances[ticket].has_value();
+    state.itemText = known ? Utf16Of(ChanceText(*state.ticketChances[ticket])) : std::wstring();
   } else if (FiguresOfTicket(standing.afterScratches).bets == 0 && FiguresOfTicket(standing.ticket).bets != 0) {
     // Every combination refunded by the scratches: the line as it was
     // bet, no bets, no cost.
@@ -66,21 +68,19 @@ void ListText(PlanWindowState& state, NMLVDISPINFOW& info) {
   }
 }
 
-// The number each row shows (tickets from 1, notes none), and the chance
-// of each ticket that stands on races with odds, worked out once for each
-// change of the plan rather than at every paint.
+// The number each row shows (tickets from 1, notes none), and the place of
+// each standing ticket among the plan's, where its chance is found once the
+// counter has it.
 void NumberRows(PlanWindowState& state) {
   state.ticketNumbers.clear();
-  state.chanceTexts.clear();
+  state.ticketIndex.clear();
   std::size_t number = 0;
+  std::size_t standingTickets = 0;
   for (std::size_t i = 0; i < state.plan.Size(); ++i) {
     const PlanRow& row = state.plan.Rows()[i];
     state.ticketNumbers.push_back(row.IsTicket() ? ++number : 0);
-    std::optional<double> chance;
-    if (const TicketStanding& standing = state.plan.StandingOf(i); row.IsTicket() && standing.error.empty()) {
-      chance = TicketChance(standing.ticket, state.plan.Races());
-    }
-    state.chanceTexts.push_back(chance ? ChanceText(*chance) : std::string());
+    const bool stands = row.IsTicket() && state.plan.StandingOf(i).error.empty();
+    state.ticketIndex.push_back(stands ? standingTickets++ : std::string::npos);
   }
 }
 

@@ -84,11 +84,12 @@ struct PlanWindowState {
   std::optional<DistinctByPool> distinct;        // of the plan as it stands, once counted
   std::string tables;                            // its outcome tables, counted with it
   std::vector<PoolChance> poolChances;           // the chances of its pools with odds, counted with it
+  std::vector<std::optional<double>> ticketChances;  // of its standing tickets in order, counted with it
   std::unique_ptr<DistinctCounter> copyCounter;  // made the first time a pending copy needs it
   std::optional<PendingCopy> pendingCopy;
 
   std::vector<std::size_t> ticketNumbers;  // for each row, its ticket's number from 1, or 0 for another row
-  std::vector<std::string> chanceTexts;    // for each row, its ticket's chance to hit, or "" (no odds, no ticket)
+  std::vector<std::size_t> ticketIndex;    // for each row, its place among the standing tickets, or npos
   std::wstring itemText;                   // the text the list asked for last
 };
 

@@ -123,10 +123,12 @@ void StartCount(PlanWindowState& state) {
     state.distinct = DistinctByPool{};
     state.tables.clear();
     state.poolChances.clear();
+    state.ticketChances.clear();
     state.generation = state.counter->Start({});
   } else {
     state.distinct.reset();
     state.poolChances.clear();
+    state.ticketChances.clear();
     state.generation = state.counter->Start(state.plan.Tickets(), state.plan.Races());
   }
 }
@@ -140,7 +142,9 @@ void CountDone(PlanWindowState& state, bool ownCount, std::uint64_t generation) 
     state.distinct = result->byPool;
     state.tables = result->tables;
     state.poolChances = result->chances;
+    state.ticketChances = result->ticketChances;
     ShowSummary(state);
+    InvalidateRect(state.list, nullptr, FALSE);  // the Chance column
   }
   // The pending copy is made when it was waiting for this count.
   if (state.pendingCopy && state.pendingCopy->ownCount == ownCount && state.pendingCopy->generation == generation) {
@@ -161,7 +165,8 @@ void Copy(PlanWindowState& state) {
   state.pendingCopy.reset();
   PendingCopy copy{state.plan.Tickets(), state.plan.Races(), state.plan.Refused(), state.generation, false};
   if (state.distinct) {
-    CopyNow(state, copy, PlanDistinct{state.generation, *state.distinct, state.tables, state.poolChances});
+    CopyNow(state, copy,
+            PlanDistinct{state.generation, *state.distinct, state.tables, state.poolChances, state.ticketChances});
   } else {
     state.pendingCopy = std::move(copy);
   }
