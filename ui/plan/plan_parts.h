@@ -27,6 +27,7 @@ inline constexpr int kPlanSaveAsId = 2017;
 inline constexpr int kPlanNewId = 2018;
 inline constexpr int kPlanCopyId = 2019;
 inline constexpr int kPlanMakerId = 2020;
+inline constexpr int kPlanPrintId = 2021;
 
 // The window's title with no file; "NAME - Tallyhorn plan" with one, and a
 // leading "*" while the plan has changes the file does not hold.
