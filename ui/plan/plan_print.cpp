@@ -208,11 +208,12 @@ std::string Failure(const char* step) {
 }
 
 /*
- * Prints the blocks as one document on the DC; "" when it is printed, or
- * when the person cancelled (the Print to file dialog), otherwise what
- * went wrong. A document begun and not finished is aborted.
+ * Prints the blocks as one document on the DC, into the file `output` when
+ * it is given; "" when it is printed, otherwise what went wrong. A document
+ * begun and not finished is aborted.
  */
-std::string PrintBlocks(HDC dc, const std::vector<PrintBlock>& blocks, const std::wstring& title, bool toFile) {
+std::string PrintBlocks(HDC dc, const std::vector<PrintBlock>& blocks, const std::wstring& title,
+                        const std::wstring& output) {
   const PrintFonts fonts(dc);
   if (!fonts.Made()) return Failure("its fonts could not be made for the printer");
   const PageFrame frame = FrameOf(dc, fonts);
@@ -229,13 +230,8 @@ std::string PrintBlocks(HDC dc, const std::vector<PrintBlock>& blocks, const std
   DOCINFOW document{};
   document.cbSize = sizeof document;
   document.lpszDocName = title.c_str();
-  // "FILE:" has the system ask for the file to print to.
-  document.lpszOutput = toFile ? L"FILE:" : nullptr;
-  SetLastError(0);
-  if (StartDocW(dc, &document) <= 0) {
-    if (GetLastError() == ERROR_CANCELLED) return "";
-    return Failure("the printer did not take the document");
-  }
+  document.lpszOutput = output.empty() ? nullptr : output.c_str();
+  if (StartDocW(dc, &document) <= 0) return Failure("the printer did not take the document");
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -273,6 +269,27 @@ std::string Today() {
   return Utf8Of(date.data());
 }
 
+/*
+ * The file to print into when the Print dialog's "Print to file" is ticked,
+ * asked here as the printer's data needs a name before the document
+ * starts (the spooler of every system does not ask itself); "" when the
+ * person cancels.
+ */
+std::wstring AskPrintFile(HWND owner) {
+  std::array<wchar_t, MAX_PATH> name{};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = L"Printer files (*.prn)\0*.prn\0All files (*.*)\0*.*\0";
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.lpstrDefExt = L"prn";
+  dialog.lpstrTitle = L"Print to file";
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                 OFN_NOREADONLYRETURN;
+  return GetSaveFileNameW(&dialog) ? std::wstring(name.data()) : std::wstring();
+}
+
 }  // namespace
 
 void PrintPlan(PlanWindowState& state) {
@@ -301,6 +318,14 @@ void PrintPlan(PlanWindowState& state) {
     Warn(state.window, "The plan is not printed: the printer could not be opened.");
     return;
   }
+  std::wstring output;
+  if ((dialog.Flags & PD_PRINTTOFILE) != 0) {
+    output = AskPrintFile(state.window);
+    if (output.empty()) {
+      DeleteDC(dialog.hDC);
+      return;
+    }
+  }
 
   // The totals need the distinct count: the one the window has, or while
   // it is still running, one made here.
@@ -315,7 +340,7 @@ void PrintPlan(PlanWindowState& state) {
   const std::string name = Utf8Of(PlanName(state));
   const std::vector<PrintBlock> blocks = PlanPrintBlocks(state.plan, distinct, name, Today());
   const std::wstring title = Utf16Of("Tallyhorn plan - " + name);
-  const std::string failure = PrintBlocks(dialog.hDC, blocks, title, (dialog.Flags & PD_PRINTTOFILE) != 0);
+  const std::string failure = PrintBlocks(dialog.hDC, blocks, title, output);
   DeleteDC(dialog.hDC);
   SetCursor(cursor);
   if (!failure.empty()) Warn(state.window, failure);
