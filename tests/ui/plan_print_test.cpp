@@ -165,6 +165,7 @@ struct Answers {
   HWND printDialog = nullptr;
   HWND fileDialog = nullptr;
   bool stopLoop = false;  // stop the message loop once printing is over
+  std::wstring removeOnceChosen;  // a folder taken away once the file is chosen in it
 };
 Answers answers;
 
@@ -210,6 +211,9 @@ BOOL CALLBACK AnswerDialog(HWND window, LPARAM) {
       SendMessageW(GetDlgItem(window, kPrintToFileBox), BM_CLICK, 0, 0);
       SendMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
     }
+  } else if (answers.fileDialog != nullptr && window != answers.fileDialog && GetDlgItem(window, IDYES) != nullptr) {
+    // The file dialog asks whether to replace a file that is there: yes.
+    SendMessageW(GetDlgItem(window, IDYES), BM_CLICK, 0, 0);
   } else if (answers.printDialog != nullptr && window != answers.printDialog && answers.fileDialog == nullptr) {
     // The file name box: a combo box in the Explorer-style dialog, an edit
     // in the older one.
@@ -219,6 +223,9 @@ BOOL CALLBACK AnswerDialog(HWND window, LPARAM) {
     if (box == nullptr) box = GetDlgItem(window, 0x480);
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answers.file.c_str()));
     SendMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    if (!answers.removeOnceChosen.empty() && !RemoveDirectoryW(answers.removeOnceChosen.c_str())) {
+      ADD_FAILURE() << "the folder could not be removed (" << GetLastError() << ")";
+    }
   }
   return TRUE;
 }
@@ -227,10 +234,10 @@ void CALLBACK AnswerDialogs(HWND, UINT, UINT_PTR, DWORD) {
   if (answers.seen == nullptr) return;
   EnumThreadWindows(GetCurrentThreadId(), AnswerDialog, 0);
   // Printing is over when the last dialog it asks (the Print dialog for
-  // Cancel, the file's otherwise) has been answered and the plan window
-  // takes input again (no box of its own is up).
+  // Cancel, the file's otherwise) has been answered and is gone, and the
+  // plan window takes input again (no box of its own is up).
   const HWND last = answers.file.empty() ? answers.printDialog : answers.fileDialog;
-  if (answers.stopLoop && last != nullptr && IsWindowEnabled(PlanWindow())) {
+  if (answers.stopLoop && last != nullptr && !IsWindow(last) && IsWindowEnabled(PlanWindow())) {
     answers.stopLoop = false;
     PostQuitMessage(kLoopStoppedByTest);
   }
@@ -256,10 +263,10 @@ void PressCtrlP() {
 }
 
 // Runs an action that prints, answering its dialogs with `file` ("" for
-// Cancel).
-Printing PrintWith(const std::function<void()>& action, const std::wstring& file) {
+// Cancel), and taking the folder `remove` away once the file is chosen.
+Printing PrintWith(const std::function<void()>& action, const std::wstring& file, const std::wstring& remove = L"") {
   Printing seen;
-  answers = Answers{file, &seen, nullptr, nullptr, false};
+  answers = Answers{file, &seen, nullptr, nullptr, false, remove};
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerDialogs);
   action();
   KillTimer(nullptr, timer);
@@ -344,11 +351,14 @@ TEST_F(PlanPrintTest, CtrlPPrintsTitleCardTicketsTotalsAndTables) {
   EXPECT_TRUE(HasLine(lines, "Page 1 of 1")) << pages[0];
 }
 
+// Many tickets, and a table of 256 patterns (four legs graded A, B and C):
+// pages that continue a pool or a table say so, and a table's column heads
+// head every page it runs over.
 TEST_F(PlanPrintTest, ALongPlanRunsOverPagesWithNoTicketSplit) {
-  std::vector<std::string> tickets;
-  for (int i = 0; i < 90; ++i) tickets.push_back("$1 Trifecta: " + std::to_string(1 + i % 9) + " / ALL / ALL");
   std::string file;
-  for (const std::string& ticket : tickets) file += ticket + "\r\n";
+  for (int race = 1; race <= 4; ++race) file += "Race " + std::to_string(race) + ": A 1  B 2  C 3  field 6\r\n";
+  for (int i = 0; i < 90; ++i) file += "$1 Trifecta: " + std::to_string(1 + i % 9) + " / ALL / ALL\r\n";
+  file += "$0.50 Pick-4 R1: AB / AB / ABC / ALL\r\n";
   const std::wstring path = folder / L"long.plan";
   WritePlainly(path, file);
   Restart(path);
@@ -359,22 +369,57 @@ TEST_F(PlanPrintTest, ALongPlanRunsOverPagesWithNoTicketSplit) {
   const std::vector<std::string> pages = PagesOf(printed);
   ASSERT_GE(pages.size(), 3u);
   int ticketsSeen = 0;
+  int patternsSeen = 0;
+  bool tableBegun = false;
+  bool totalsSeen = false;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const std::vector<std::string> lines = LinesOf(pages[p]);
-    EXPECT_TRUE(HasLine(lines, "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()))) << pages[p];
-    if (p > 0 && p + 1 < pages.size()) {
-      EXPECT_TRUE(HasLine(lines, "Trifecta (continued)")) << pages[p];
-    }
-    // Every ticket's line has its figures below it on the same page.
+    EXPECT_EQ(lines.back(), "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())) << pages[p];
+    bool tableHeadSeen = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].find("$1 Trifecta:") == std::string::npos) continue;
-      ++ticketsSeen;
-      ASSERT_LT(i + 1, lines.size()) << "a ticket ends page " << p + 1;
-      EXPECT_EQ(lines[i + 1].rfind("Bets:", 0), 0u) << "page " << p + 1 << ": " << lines[i];
+      const std::string& line = lines[i];
+      if (line.find("$1 Trifecta:") != std::string::npos || line.find("$0.50 Pick-4 R1:") != std::string::npos) {
+        // Every ticket's line has its figures below it on the same page,
+        // and a page opening on a pool's ticket names the pool.
+        ++ticketsSeen;
+        ASSERT_LT(i + 1, lines.size()) << "a ticket ends page " << p + 1;
+        EXPECT_EQ(lines[i + 1].rfind("Bets:", 0), 0u) << "page " << p + 1 << ": " << line;
+        if (i == 0) ADD_FAILURE() << "page " << p + 1 << " opens on a ticket without its pool";
+        if (p > 0 && ticketsSeen > 1 && !totalsSeen && i == 1) {
+          EXPECT_NE(lines[0].find("(continued)"), std::string::npos) << "page " << p + 1;
+        }
+      }
+      if (line.rfind("Plan: 91 tickets", 0) == 0) totalsSeen = true;
+      if (line.find("Pick-4 R1 by grades") != std::string::npos) {
+        EXPECT_EQ(line.find("(continued)") != std::string::npos, tableBegun) << "page " << p + 1 << ": " << line;
+        tableBegun = true;
+      }
+      if (line.rfind("Pattern", 0) == 0) tableHeadSeen = true;
+      const bool patternRow = line.size() > 8 && line[1] == '/' && line[3] == '/' && line[5] == '/' && line[7] == ' ';
+      if (patternRow) {
+        ++patternsSeen;
+        EXPECT_TRUE(tableHeadSeen) << "a row of the table on page " << p + 1 << " has no column heads above it";
+      }
     }
   }
-  EXPECT_EQ(ticketsSeen, 90);
-  EXPECT_TRUE(HasLine(LinesOf(pages.back()), "Plan: 90 tickets"));
+  EXPECT_EQ(ticketsSeen, 91);
+  EXPECT_TRUE(totalsSeen);
+  EXPECT_EQ(patternsSeen, 256);
+}
+
+// A printer that cannot write its file (its folder is gone by the time
+// the document is printed): the plan says so in a message box, and the
+// window goes on.
+TEST_F(PlanPrintTest, APrinterThatFailsIsNamedInAMessageBox) {
+  AddToPlan({kMixedPlan[0], kMixedPlan[1]});
+  WaitForCount();
+  const std::wstring gone = folder / L"gone";
+  ASSERT_TRUE(CreateDirectoryW(gone.c_str(), nullptr));
+  const Printing seen = PrintWith(PressCtrlP, gone + L"\\plan.prn", gone);
+  EXPECT_TRUE(seen.fileDialogShown);
+  ASSERT_EQ(seen.boxes.size(), 1u) << "no message box, or more than one";
+  EXPECT_EQ(seen.boxes[0].rfind("The plan is not printed: ", 0), 0u) << seen.boxes[0];
+  EXPECT_EQ(PlanLines().size(), 2u);
 }
 
 TEST_F(PlanPrintTest, CancelInThePrintDialogPrintsNothing) {
