@@ -243,24 +243,31 @@ void CALLBACK AnswerDialogs(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-// Ctrl+P pressed in the plan window, on the control with the focus, and
-// the message loop run until printing is over (the quit that ends the loop
-// must not reach the Print dialog's own loop, which it would close).
-void PressCtrlP() {
+// A key posted to the plan window's control with the focus while Ctrl or
+// Alt is held, and the message loop run until printing is over (the quit
+// that ends the loop must not reach the Print dialog's own loop, which it
+// would close).
+void PressWhileHeld(BYTE heldKey, UINT message, WPARAM key, LPARAM bits) {
   HWND target = GetFocus();
   if (target == nullptr || !IsChild(PlanWindow(), target)) target = PlanControl(kPlanListId);
   std::array<BYTE, 256> before{};
   GetKeyboardState(before.data());
   std::array<BYTE, 256> held = before;
-  held[VK_CONTROL] = 0x80;
+  held[heldKey] = 0x80;
   SetKeyboardState(held.data());
-  const auto scan = static_cast<LPARAM>(MapVirtualKeyW('P', MAPVK_VK_TO_VSC)) << 16;
-  PostMessageW(target, WM_KEYDOWN, 'P', scan | 1);
-  PostMessageW(target, WM_KEYUP, 'P', scan | 1 | (LPARAM{3} << 30));
+  PostMessageW(target, message, key, bits);
+  if (message == WM_KEYDOWN) PostMessageW(target, WM_KEYUP, key, bits | (LPARAM{3} << 30));
   answers.stopLoop = true;
   RunMessageLoop();
   SetKeyboardState(before.data());
 }
+
+void PressCtrlP() {
+  PressWhileHeld(VK_CONTROL, WM_KEYDOWN, 'P', (static_cast<LPARAM>(MapVirtualKeyW('P', MAPVK_VK_TO_VSC)) << 16) | 1);
+}
+
+// Alt+P as a mnemonic is pressed: the character, bit 29 saying Alt is down.
+void PressAltP() { PressWhileHeld(VK_MENU, WM_SYSCHAR, 'p', LPARAM{1} | (LPARAM{1} << 29)); }
 
 // Runs an action that prints, answering its dialogs with `file` ("" for
 // Cancel), and taking the folder `remove` away once the file is chosen.
@@ -422,12 +429,18 @@ TEST_F(PlanPrintTest, APrinterThatFailsIsNamedInAMessageBox) {
   EXPECT_EQ(PlanLines().size(), 2u);
 }
 
+// Each way to Print opens the Print dialog; Cancel there prints nothing and
+// asks nothing more.
 TEST_F(PlanPrintTest, CancelInThePrintDialogPrintsNothing) {
   AddToPlan({kMixedPlan[0]});
-  const Printing seen = PrintWith([] { ClickPlan(kPlanPrintId); }, L"");
-  EXPECT_TRUE(seen.printDialogShown);
-  EXPECT_FALSE(seen.fileDialogShown);
-  EXPECT_EQ(seen.boxes, std::vector<std::string>{});
+  const std::vector<std::pair<const char*, void (*)()>> ways{
+      {"the Print... button", [] { ClickPlan(kPlanPrintId); }}, {"Ctrl+P", PressCtrlP}, {"Alt+P", PressAltP}};
+  for (const auto& [way, press] : ways) {
+    const Printing seen = PrintWith(press, L"");
+    EXPECT_TRUE(seen.printDialogShown) << way;
+    EXPECT_FALSE(seen.fileDialogShown) << way;
+    EXPECT_EQ(seen.boxes, std::vector<std::string>{}) << way;
+  }
 }
 
 }  // namespace
