@@ -70,6 +70,7 @@ class PrintFonts {
 struct PageFrame {
   RECT body{};        // the lines of the blocks
   int footerTop = 0;  // the page number's line
+  int lineHeight = 0;  // of a line of text
   int indent = 0;     // of an indented line
   int headingGap = 0;  // the space above a section's heading
   int columnGap = 0;   // between a table's columns
@@ -99,6 +100,7 @@ PageFrame FrameOf(HDC dc, const PrintFonts& fonts) {
   GetTextMetricsW(dc, &text);
   const int line = text.tmHeight + text.tmExternalLeading;
   frame.footerTop = area.bottom - line;
+  frame.lineHeight = line;
   frame.body = area;
   frame.body.bottom = frame.footerTop - line;  // a blank line above the page number
   frame.indent = dpiX / 4;
@@ -248,7 +250,7 @@ std::string PrintBlocks(HDC dc, const std::vector<PrintBlock>& blocks, const std
     }
     SelectObject(dc, fonts.Of(PrintStyle::kText));
     const std::wstring number = Utf16Of(PageNumberText(p + 1, pages.size()));
-    RECT foot{frame.body.left, frame.footerTop, frame.body.right, frame.footerTop + (frame.body.bottom - frame.body.top)};
+    RECT foot{frame.body.left, frame.footerTop, frame.body.right, frame.footerTop + frame.lineHeight};
     DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &foot, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     if (EndPage(dc) <= 0) {
       AbortDoc(dc);
@@ -300,6 +302,8 @@ void PrintPlan(PlanWindowState& state) {
   PRINTDLGW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = state.window;
+  // Copies and collation are left to the printer (its DEVMODE): the
+  // document is printed once.
   dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
   const BOOL chosen = PrintDlgW(&dialog);
   if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
