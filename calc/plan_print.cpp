@@ -206,7 +206,7 @@ std::vector<PrintPage> PaginateBlocks(std::span<const BlockSize> blocks, int pag
       page.clear();
       used = 0;
     }
-    // A block that opens any page but the first continues its part there.
+    // A block that opens any page but the first continues its section there.
     const bool repeat = page.empty() && !pages.empty() && blocks[i].repeatHeight > 0;
     page.push_back(PagePiece{i, repeat});
     used += blocks[i].height + (repeat ? blocks[i].repeatHeight : 0);

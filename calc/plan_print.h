@@ -31,9 +31,9 @@ struct PrintLine {
 
 /*
  * Lines printed together: a block is never split across pages. When a
- * block opens a page while the part it belongs to began on an earlier one
+ * block opens a page while the section it belongs to began on an earlier one
  * (a pool's tickets, a table's rows), `repeat` is printed above it: the
- * part's heading, "(continued)", and a table's column heads. A block kept
+ * section's heading, "(continued)", and a table's column heads. A block kept
  * with the next (a heading) goes to the next page rather than end a page.
  */
 struct PrintBlock {
@@ -55,8 +55,8 @@ struct PrintBlock {
  *   "Outcomes by grades": each pool on the card, its header as
  *   OutcomeTableText writes it, then its patterns in columns (Pattern,
  *   Covered, Of, Holds, and Chance when the table has chances).
- * A part the plan lacks (no card, no ticket refused) is left out; notes are
- * no part of it. The tables are made here, which for pools of many long
+ * A section the plan lacks (no card, no ticket refused) is left out; notes
+ * are not printed. The tables are made here, which for pools of many long
  * tickets can take a while.
  */
 std::vector<PrintBlock> PlanPrintBlocks(const Plan& plan, const DistinctByPool& distinct, std::string_view name,

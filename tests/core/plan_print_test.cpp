@@ -1,4 +1,4 @@
-// The plan on paper: what each part of a printed plan holds, and how its
+// The plan on paper: what each section of a printed plan holds, and how its
 // blocks fall onto pages without a block cut at a page's foot.
 #include <gtest/gtest.h>
 
@@ -162,7 +162,7 @@ TEST(PlanPrint, PaginateBlocks) {
        {{40, 0, false}, {50, 0, false}, {20, 0, false}},
        100,
        {{{0, false}, {1, false}}, {{2, false}}}},
-      {"a continued block repeats its part's lines on the next page only",
+      {"a continued block repeats its section's lines on the next page only",
        {{30, 0, true}, {30, 10, false}, {30, 10, false}, {30, 10, false}},
        100,
        {{{0, false}, {1, false}, {2, false}}, {{3, true}}}},
