@@ -11,6 +11,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
