@@ -203,7 +203,7 @@ TEST_F(PlanKeepingTest, TabGoesRoundTheWholeWindow) {
   const std::vector<int> order{kPlanListId,     kPlanSummaryId, kPlanAddId,    kPlanReplaceId,
                                kPlanRemoveId,   kPlanMoveUpId,  kPlanMoveDownId, kPlanOpenId,
                                kPlanSaveId,     kPlanSaveAsId,  kPlanNewId,    kPlanCopyId,
-                               kPlanMakerId};
+                               kPlanMakerId,    kPlanPrintId};
   FocusPlan(kPlanListId);
   for (std::size_t i = 1; i <= order.size(); ++i) {
     PressPlanKey(VK_TAB);

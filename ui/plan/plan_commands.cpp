@@ -220,6 +220,11 @@ void NewPlan(PlanWindowState& state) {
 
 }  // namespace
 
+std::wstring PlanName(PlanWindowState& state) {
+  const Tie& tie = CurrentTie(state);
+  return tie.file.empty() ? std::wstring(L"Untitled") : FileNameOf(tie.file);
+}
+
 void StartPlanState(PlanWindowState& state, std::vector<PlanRow> rows) {
   state.plan.Reset(std::move(rows));
   // The plan the last run left is tied to no file, and unchanged.
@@ -325,6 +330,7 @@ void Command(PlanWindowState& state, int id) {
     case kPlanSaveAsId: SaveAs(state); break;
     case kPlanNewId: NewPlan(state); break;
     case kPlanCopyId: Copy(state); break;
+    case kPlanPrintId: PrintPlan(state); break;
     case kPlanMakerId:
       if (state.links.openMaker) state.links.openMaker();
       break;

@@ -27,6 +27,7 @@ inline constexpr int kPlanSaveAsId = 2017;
 inline constexpr int kPlanNewId = 2018;
 inline constexpr int kPlanCopyId = 2019;
 inline constexpr int kPlanMakerId = 2020;
+inline constexpr int kPlanPrintId = 2021;
 // The scratch box's edits (Ctrl+K): the race and the horse.
 inline constexpr int kPlanScratchRaceId = 2030;
 inline constexpr int kPlanScratchHorseId = 2031;

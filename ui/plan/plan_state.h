@@ -126,6 +126,8 @@ void Refresh(PlanWindowState& state, std::optional<std::size_t> select);
 // the window brought up quietly when hidden).
 void SetRaceLineStep(PlanWindowState& state, const RaceLine& line);
 void AddTicketsStep(PlanWindowState& state, const std::vector<Ticket>& tickets);
+// The plan's name: the name of the file it is tied to, or "Untitled".
+std::wstring PlanName(PlanWindowState& state);
 
 // --- the list (plan_list.cpp) ---
 
@@ -166,5 +168,11 @@ void StartCount(PlanWindowState& state);
 // kCopyCountDoneMessage (true), with its generation.
 void CountDone(PlanWindowState& state, bool ownCount, std::uint64_t generation);
 void Copy(PlanWindowState& state);
+
+// --- printing (plan_print.cpp) ---
+
+// Print: the Print dialog, then the plan on the printer it chose; Cancel
+// prints nothing, and a printer that fails is named in a message box.
+void PrintPlan(PlanWindowState& state);
 
 }  // namespace tallyhorn

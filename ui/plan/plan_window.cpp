@@ -43,7 +43,7 @@ struct ButtonInfo {
 };
 
 // "Save as..." takes v: a is Add's; "Ticket maker..." takes k.
-constexpr std::array<ButtonInfo, 11> kButtons{{
+constexpr std::array<ButtonInfo, 12> kButtons{{
     {kPlanAddId, L"&Add"},
     {kPlanReplaceId, L"&Replace"},
     {kPlanRemoveId, L"Re&move"},
@@ -55,6 +55,7 @@ constexpr std::array<ButtonInfo, 11> kButtons{{
     {kPlanNewId, L"&New"},
     {kPlanCopyId, L"&Copy"},
     {kPlanMakerId, L"Ticket ma&ker..."},
+    {kPlanPrintId, L"&Print..."},
 }};
 
 // What OpenPlanWindow hands the window being made: its state, which the
@@ -285,6 +286,7 @@ bool TakeControlKey(PlanWindowState& state, const MSG& message, bool shift) {
     case 'O': Command(state, kPlanOpenId); return true;
     case 'S': Command(state, shift ? kPlanSaveAsId : kPlanSaveId); return true;
     case 'N': Command(state, kPlanNewId); return true;
+    case 'P': Command(state, kPlanPrintId); return true;
     case 'Z': UndoOrRedo(state, !shift); return true;
     case 'Y': UndoOrRedo(state, false); return true;
     case 'K': ScratchPrompt(state); return true;
