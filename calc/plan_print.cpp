@@ -8,6 +8,7 @@
 #include "calc/figures.h"
 #include "calc/format.h"
 #include "calc/outcomes.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
@@ -59,7 +60,7 @@ void AddCard(const Plan& plan, std::vector<PrintBlock>& blocks) {
 void AddTickets(const Plan& plan, std::vector<PrintBlock>& blocks) {
   struct Numbered {
     std::size_t number;
-    const Ticket* ticket;
+    const TicketStanding* standing;
   };
   std::map<std::pair<BetType, int>, std::vector<Numbered>> pools;
   std::vector<PrintBlock> refused;
@@ -73,7 +74,7 @@ void AddTickets(const Plan& plan, std::vector<PrintBlock>& blocks) {
       refused.push_back(Single(PrintStyle::kText, std::to_string(number) + ".  " + WrittenLine(planRow.ticket) +
                                                       "  (not counted: " + standing.error + ")"));
     } else {
-      pools[{standing.ticket.betType, standing.ticket.race}].push_back({number, &standing.ticket});
+      pools[{standing.ticket.betType, standing.ticket.race}].push_back({number, &standing});
     }
   }
   if (!pools.empty()) blocks.push_back(Single(PrintStyle::kHeading, "Tickets", true));
@@ -83,7 +84,9 @@ void AddTickets(const Plan& plan, std::vector<PrintBlock>& blocks) {
                             name + ": " + CountWithNoun(std::to_string(tickets.size()), "ticket", "tickets"), true));
     for (const Numbered& numbered : tickets) {
       PrintBlock block;
-      const std::vector<std::string> lines = LinesOf(PrintedLines(*numbered.ticket, plan.Races()));
+      const TicketStanding& standing = *numbered.standing;
+      const std::vector<std::string> lines =
+          LinesOf(ScratchedLines(standing.ticket, standing.afterScratches, plan.Races()));
       for (std::size_t i = 0; i < lines.size(); ++i) {
         block.lines.push_back(i == 0 ? Line(PrintStyle::kText, std::to_string(numbered.number) + ".  " + lines[i])
                                      : Line(PrintStyle::kIndented, lines[i]));
@@ -103,7 +106,12 @@ void AddTotals(const Plan& plan, const DistinctByPool& distinct, std::vector<Pri
   blocks.push_back(Single(PrintStyle::kHeading, "Totals", true));
   PrintBlock totals;
   if (!plan.Tickets().empty()) {
-    for (std::string& line : LinesOf(PlanSummaryText(FiguresOf(plan.Tickets()), distinct))) {
+    for (std::string& line : LinesOf(PlanSummaryText(FiguresOf(plan.AfterScratches()), distinct))) {
+      totals.lines.push_back(Line(PrintStyle::kText, std::move(line)));
+    }
+    for (const ScratchTally& tally : plan.ScratchTallies()) {
+      std::string line = ScratchLine(tally);
+      line.pop_back();  // its "\n"
       totals.lines.push_back(Line(PrintStyle::kText, std::move(line)));
     }
   }

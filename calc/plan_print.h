@@ -48,10 +48,12 @@ struct PrintBlock {
  *   "Card": each race line as the plan holds it (RaceLineText);
  *   "Tickets": each pool (bet type, then race, as the summary orders them)
  *   under its name, with each of its tickets numbered as the list numbers
- *   them, its line and "Bets: ... Total: ... Chance: ..." (PrintedLines on
- *   the plan's card);
+ *   them, its line and "Bets: ... Total: ... Chance: ..." as it stands
+ *   after the card's scratches (ScratchedLines, as Copy prints it);
  *   "Not counted": the tickets the card refuses, as the list shows them;
- *   "Totals": the summary's lines (PlanSummaryText with the distinct count);
+ *   "Totals": the summary's lines (PlanSummaryText of the tickets after the
+ *   scratches, with the distinct count of the tickets as they run), and a
+ *   line for each scratched horse (ScratchLine);
  *   "Outcomes by grades": each pool on the card, its header as
  *   OutcomeTableText writes it, then its patterns in columns (Pattern,
  *   Covered, Of, Holds, and Chance when the table has chances).

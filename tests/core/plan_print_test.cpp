@@ -10,6 +10,7 @@
 #include "calc/outcomes.h"
 #include "calc/plan_file.h"
 #include "calc/plan_print.h"
+#include "calc/scratches.h"
 #include "calc/summary.h"
 
 namespace tallyhorn {
@@ -124,6 +125,28 @@ TEST(PlanPrint, BlocksHoldEveryPartInOrder) {
   std::size_t patternLines = 0;
   for (char c : exactaTable) patternLines += c == '\n' ? 1 : 0;
   EXPECT_EQ(rows, patternLines - headers);
+}
+
+// After a scratch the paper says what the plan copies: each ticket as it
+// stands, the totals of what is bet, and a line for the scratched horse.
+TEST(PlanPrint, ScratchesPrintAsThePlanCopiesThem) {
+  Plan plan = PlanOf(kFile);
+  const RaceLineReading scratched = ReadRaceLine("Race 5: A 1  B 2  field 3  scratched 3  odds EVEN 2 3");
+  ASSERT_TRUE(scratched.race.has_value()) << scratched.error;
+  ASSERT_TRUE(plan.SetRaceLine(*scratched.race).has_value());
+  const DistinctByPool distinct =
+      CountDistinctByPool(TicketsAsTheyRun(plan.Tickets(), plan.Races()), std::atomic<bool>{false}).value();
+  std::string printed;
+  for (const auto& block : Texts(PlanPrintBlocks(plan, distinct, "day.plan", "13 December 2026"))) {
+    for (const std::string& line : block) printed += line + "\n";
+  }
+  // The exacta loses 1 / 3; the Pick-3's horse 3 runs as the favourite, 1.
+  EXPECT_NE(printed.find("2.  $2 Exacta R5: 1 / 2\nBets:  1  Total:  $2"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("5.  $1 Pick-3 R5: 3 / 2 / 1\nBets:  1  Total:  $1"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Plan: 4 tickets, 7 bets, total $8\n"
+                         "Scratched R5 #3: 2 tickets changed, 1 bet refunded ($2), 1 bet now on #1 (favourite)\n"),
+            std::string::npos)
+      << printed;
 }
 
 TEST(PlanPrint, PatternRowsReadAsTheTablesText) {

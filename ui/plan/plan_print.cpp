@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/plan_print.h"
+#include "calc/scratches.h"
 #include "ui/plan/plan_state.h"
 #include "ui/win32/unicode.h"
 
@@ -339,7 +340,8 @@ void PrintPlan(PlanWindowState& state) {
     distinct = *state.distinct;
   } else {
     const std::atomic<bool> never{false};
-    distinct = CountDistinctByPool(state.plan.Tickets(), never).value_or(DistinctByPool{});
+    distinct = CountDistinctByPool(TicketsAsTheyRun(state.plan.Tickets(), state.plan.Races()), never)
+                   .value_or(DistinctByPool{});
   }
   const std::string name = Utf8Of(PlanName(state));
   const std::vector<PrintBlock> blocks = PlanPrintBlocks(state.plan, distinct, name, Today());
