@@ -515,6 +515,29 @@ TEST_F(MakerTest, OddsTypedForTheCursorsRaceAreOneStepEachAndTheChancesFollow) {
   EXPECT_EQ(Text(FamilyControl(kMakerFiguresId, FamilyKind::kAllA)), "1 ticket  4 bets  $4");
 }
 
+// Race 6's B horse 2 scratched runs as its favourite, the A horse 1: All A
+// and One B, apart as written, now share outcomes. The checked families'
+// chance counts each once, as the table of their outcomes does, and is
+// less than the families' chances added up.
+TEST_F(MakerTest, FamiliesThatAScratchMakesShareOutcomesCountThemOnce) {
+  for (int race : {5, 7, 8}) lines[race].odds = OddsRead(race, "2 2 2 2 2 2");
+  lines[6].odds = OddsRead(6, "1 3 3 3 3 3");
+  lines[6].scratched = Horses({2});
+  RefreshMaker(maker);
+  Check(FamilyKind::kOneB);
+  WaitForTable();
+  const auto chanceIn = [](const std::string& text) {
+    const std::size_t at = text.find("chance ");
+    return at == std::string::npos ? std::string() : text.substr(at + 7, text.find_first_of(", ", at + 7) - at - 7);
+  };
+  const std::string total = chanceIn(Text(kMakerTotalId));
+  ASSERT_FALSE(total.empty()) << Text(kMakerTotalId);
+  EXPECT_EQ(total, chanceIn(Label())) << Label();
+  const double allA = std::stod(chanceIn(Text(FamilyControl(kMakerFiguresId, FamilyKind::kAllA))));
+  const double oneB = std::stod(chanceIn(Text(FamilyControl(kMakerFiguresId, FamilyKind::kOneB))));
+  EXPECT_LT(std::stod(total), allA + oneB - 0.01);
+}
+
 TEST_F(MakerTest, SScratchesTheCursorsHorseOrLetsItRunAgainAndAFieldCutDropsWhatLiesBeyond) {
   lines[5].favourite = 1;
   lines[5].odds = OddsRead(5, "2 2 2 2 2 2");

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calc/chances.h"
+#include "calc/outcomes.h"
+#include "calc/scratches.h"
 #include "calc/ticket_read.h"
 #include "ui/maker/maker_state.h"
 
@@ -23,20 +25,31 @@ std::string FiguresText(const TicketTotals& totals, std::optional<double> chance
 
 /*
  * The chance that one of the tickets hits, when every race they run over
- * has odds. A family's tickets differ in the grade of some leg (position),
- * and so do two families', so no two of them cover the same outcome: the
- * chance of any of them is the sum of their chances.
+ * has odds. As written, a family's tickets differ in the grade of some leg
+ * (position), and so do two families', so no two of them cover the same
+ * outcome and the chance of any of them is the sum of their chances. A
+ * Pick-N's scratched horse running as its race's favourite can make two of
+ * them cover one outcome; then the table of their outcomes, which counts
+ * each outcome once, gives the chance.
  */
 std::optional<double> ChanceOf(const std::vector<Ticket>& written, const Card& card) {
   if (written.empty()) return std::nullopt;
+  std::vector<Ticket> tickets;
   double sum = 0;
+  bool substituted = false;
   for (Ticket ticket : written) {
     ResolveTicket(ticket, card, FieldSizes{}, FieldRule::kFixed);
     const std::optional<double> chance = TicketChance(ticket, card);
     if (!chance) return std::nullopt;
     sum += *chance;
+    substituted = substituted || TicketAsItRuns(ticket, card).rows != ApplyScratches(ticket, card).ticket.rows;
+    tickets.push_back(ticket);
   }
-  return sum;
+  if (!substituted) return sum;
+  const std::vector<CardPool> pools = PoolsOnCard(tickets, card);
+  if (pools.size() != 1) return std::nullopt;
+  const std::optional<OutcomeTable> table = TableOfOutcomes(pools[0].betType, pools[0].races, pools[0].tickets);
+  return table ? table->chance : std::nullopt;
 }
 
 // Reads a family's edits and works out its tickets against the card.
@@ -77,8 +90,7 @@ bool Checked(const MakerState& state, FamilyKind kind) {
 // the total counts the checked families whose edits read.
 void ShowFamilies(MakerState& state) {
   TicketTotals total;
-  std::optional<double> totalChance = 0.0;  // known while every checked family's is
-  bool anyChecked = false;
+  std::vector<Ticket> checked;  // the checked families' tickets, for their chance
   for (int k = 0; k < kFamilyCount; ++k) {
     const auto kind = static_cast<FamilyKind>(k);
     FigureFamily(state, kind);
@@ -98,14 +110,10 @@ void ShowFamilies(MakerState& state) {
       total.tickets += row.figures.totals.tickets;
       total.bets.Add(row.figures.totals.bets);
       total.cents.Add(row.figures.totals.cents);
-      if (!row.figures.kept.empty()) {
-        anyChecked = true;
-        totalChance = row.chance && totalChance ? std::optional<double>(*totalChance + *row.chance) : std::nullopt;
-      }
+      checked.insert(checked.end(), row.figures.kept.begin(), row.figures.kept.end());
     }
   }
-  SetControlText(state, kMakerTotalId,
-                 "Checked families: " + FiguresText(total, anyChecked ? totalChance : std::nullopt));
+  SetControlText(state, kMakerTotalId, "Checked families: " + FiguresText(total, ChanceOf(checked, state.card)));
 }
 
 // The checked families' bases set to their weights times the largest
