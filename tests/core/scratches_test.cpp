@@ -118,59 +118,6 @@ TEST(Scratches, AddUpByHorseInRaceOrder) {
             (std::vector<ScratchTally>{six, Tally(7, 2, 3, 0, 1), Tally(7, 5, 3, 0, 1), Waiting(Tally(8, 1, 0, 2, 0))}));
 }
 
-// A random card of races 1 to 10 on small fields, each horse scratched
-// one time in four, with a named favourite, full odds or neither.
-Card RandomCard(std::mt19937& random) {
-  Card card;
-  for (int r = 1; r <= 10; ++r) {
-    RaceLine race;
-    race.race = r;
-    race.field = static_cast<FieldSize>(2 + random() % 6);
-    for (int h = 0; h < race.field; ++h) {
-      if (random() % 4 == 0) race.scratched |= HorseMask{1} << h;
-    }
-    switch (random() % 3) {
-      case 0:
-        for (int h = 0; h < race.field; ++h) race.odds[static_cast<std::size_t>(h)] = {OddsKind::kToOne, 1 + static_cast<std::uint32_t>(random() % 4), 1};
-        break;
-      case 1:
-        for (int h = 1; h <= race.field; ++h) {
-          if ((race.scratched >> (h - 1) & 1u) == 0) race.favourite = h;
-        }
-        break;
-      default:
-        break;
-    }
-    EXPECT_EQ(card.Add(static_cast<std::size_t>(r), race), "");
-  }
-  return card;
-}
-
-TEST(Scratches, MatchThePlainWalkOnRandomTickets) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 400; ++round) {
-    const Card card = RandomCard(random);
-    Ticket ticket;
-    ticket.betType = static_cast<BetType>(random() % kBetTypeCount);
-    ticket.unitCents = static_cast<UnitCents>(1 + random() % 500);
-    const int rows = RowCountOf(ticket.betType);
-    ticket.race = 1 + static_cast<int>(random() % static_cast<unsigned>(IsPositionBet(ticket.betType) ? 10 : 11 - rows));
-    for (int r = 0; r < rows; ++r) {
-      const FieldSize field = card.FieldOf(ticket.race + (IsPositionBet(ticket.betType) ? 0 : r));
-      ticket.fieldSize[static_cast<std::size_t>(r)] = field;
-      for (int h = 0; h < field; ++h) {
-        if (random() % 2 == 0) ticket.rows[static_cast<std::size_t>(r)] |= HorseMask{1} << h;
-      }
-    }
-    const reference::ScratchWalk walk = reference::WalkScratches(ticket, card);
-    const ScratchedTicket scratched = ApplyScratches(ticket, card);
-    EXPECT_EQ(FiguresOfTicket(scratched.ticket).bets, walk.standing) << PrintedLines(ticket) << card.Text();
-    std::vector<ScratchTally> expected;
-    for (const auto& [key, tally] : walk.tallies) expected.push_back(tally);
-    EXPECT_EQ(scratched.tallies, expected) << PrintedLines(ticket) << card.Text();
-  }
-}
-
 // A random graded card of races 1 to 10 on fields of 2 to 5, each horse
 // scratched one time in four; a race has full odds (sometimes a named
 // favourite besides), a named favourite alone, or neither.
@@ -201,6 +148,31 @@ Card RandomGradedCard(std::mt19937& random) {
     EXPECT_EQ(card.Add(static_cast<std::size_t>(r), race), "");
   }
   return card;
+}
+
+TEST(Scratches, MatchThePlainWalkOnRandomTickets) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    const Card card = RandomGradedCard(random);
+    Ticket ticket;
+    ticket.betType = static_cast<BetType>(random() % kBetTypeCount);
+    ticket.unitCents = static_cast<UnitCents>(1 + random() % 500);
+    const int rows = RowCountOf(ticket.betType);
+    ticket.race = 1 + static_cast<int>(random() % static_cast<unsigned>(IsPositionBet(ticket.betType) ? 10 : 11 - rows));
+    for (int r = 0; r < rows; ++r) {
+      const FieldSize field = card.FieldOf(ticket.race + (IsPositionBet(ticket.betType) ? 0 : r));
+      ticket.fieldSize[static_cast<std::size_t>(r)] = field;
+      for (int h = 0; h < field; ++h) {
+        if (random() % 2 == 0) ticket.rows[static_cast<std::size_t>(r)] |= HorseMask{1} << h;
+      }
+    }
+    const reference::ScratchWalk walk = reference::WalkScratches(ticket, card);
+    const ScratchedTicket scratched = ApplyScratches(ticket, card);
+    EXPECT_EQ(FiguresOfTicket(scratched.ticket).bets, walk.standing) << PrintedLines(ticket) << card.Text();
+    std::vector<ScratchTally> expected;
+    for (const auto& [key, tally] : walk.tallies) expected.push_back(tally);
+    EXPECT_EQ(scratched.tallies, expected) << PrintedLines(ticket) << card.Text();
+  }
 }
 
 bool Near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) + 1e-15; }
