@@ -149,15 +149,23 @@ std::array<Substitution, kRowCount> SubstitutionsOf(const Ticket& ticket, const 
   return legs;
 }
 
+// The standing ticket's rows with each substituted leg's scratched horses
+// given over to the favourite.
+std::array<HorseMask, kRowCount> RowsAsTheyRun(const Ticket& standing, const Card& card,
+                                               const std::array<Substitution, kRowCount>& legs) {
+  std::array<HorseMask, kRowCount> rows = standing.rows;
+  for (std::size_t j = 0; j < kRowCount; ++j) {
+    if (legs[j].favourite == 0) continue;
+    rows[j] = (rows[j] & ~card.Find(standing.race + static_cast<int>(j))->scratched) | Bit(legs[j].favourite);
+  }
+  return rows;
+}
+
 }  // namespace
 
 Ticket TicketAsItRuns(const Ticket& ticket, const Card& card) {
   Ticket runs = ApplyScratches(ticket, card).ticket;
-  const std::array<Substitution, kRowCount> legs = SubstitutionsOf(runs, card);
-  for (std::size_t j = 0; j < kRowCount; ++j) {
-    if (legs[j].favourite == 0) continue;
-    runs.rows[j] = (runs.rows[j] & ~card.Find(runs.race + static_cast<int>(j))->scratched) | Bit(legs[j].favourite);
-  }
+  runs.rows = RowsAsTheyRun(runs, card, SubstitutionsOf(runs, card));
   return runs;
 }
 
@@ -171,7 +179,7 @@ std::vector<Ticket> TicketsAsTheyRun(std::span<const Ticket> tickets, const Card
 std::vector<PoolTicket> PoolTicketsOf(const Ticket& ticket, const Card& card) {
   const Ticket standing = ApplyScratches(ticket, card).ticket;
   const std::array<Substitution, kRowCount> legs = SubstitutionsOf(standing, card);
-  std::vector<PoolTicket> pieces{PoolTicket{TicketAsItRuns(standing, card).rows, standing.unitCents}};
+  std::vector<PoolTicket> pieces{PoolTicket{RowsAsTheyRun(standing, card, legs), standing.unitCents}};
   for (std::size_t j = 0; j < kRowCount; ++j) {
     if (legs[j].runningAsIt < 2) continue;
     const std::size_t before = pieces.size();
