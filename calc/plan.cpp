@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/chances.h"
 #include "calc/format.h"
 #include "calc/summary.h"
 #include "calc/ticket_read.h"
@@ -216,7 +217,8 @@ TicketRowTexts RowTextsOf(const Ticket& ticket) {
   return TicketRowTexts{lines.substr(0, lines.find('\n')), GroupedDigits(WideNumber(figures.bets)), std::move(cost)};
 }
 
-std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByPool>& distinct) {
+std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByPool>& distinct,
+                            std::span<const PoolChance> chances) {
   if (figures.tickets == 0) return "No tickets yet: Ctrl+Enter in the calculator adds its ticket to the plan.";
   std::string text;
   for (const PoolFigures& type : figures.byPool) {
@@ -239,6 +241,11 @@ std::string PlanSummaryText(const PlanFigures& figures, const std::optional<Dist
       text.append(GroupedDigits(fits ? repeats.Subtract(covered) : WideNumber())).append(" repeats");
     } else {
       text += kCountingText;
+    }
+    for (const PoolChance& chance : chances) {
+      if (chance.betType != type.betType || chance.race != type.race) continue;
+      text += "; chance " + ChanceText(chance.chance);
+      if (chance.chance > 0) text += ", a hit must pay $" + BreakEvenText(chance.cents, chance.chance);
     }
     text += "\r\n";
   }

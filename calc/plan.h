@@ -14,6 +14,7 @@
 #include "calc/card.h"
 #include "calc/distinct.h"
 #include "calc/figures.h"
+#include "calc/outcomes.h"
 #include "calc/plan_row.h"
 #include "calc/scratches.h"
 #include "calc/ticket.h"
@@ -197,9 +198,13 @@ inline constexpr std::string_view kCountingText = "counting\xE2\x80\xA6";  // "c
  * one pool. Tickets of different bet types, or on different races, are
  * different pools and never repeat each other. While `distinct` is nothing
  * (the count is running) each pool's line ends "counting…" after its bets.
+ * A pool with a chance among `chances` (counted with its table) ends its
+ * line with it and what a hit must pay, as its table's header words them:
+ *   Exacta R6: 2 tickets, 4 bets, 4 distinct, 0 repeats; chance 42.40%, a hit must pay $14.15
  * An empty plan says how to add a ticket.
  */
-std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByPool>& distinct);
+std::string PlanSummaryText(const PlanFigures& figures, const std::optional<DistinctByPool>& distinct,
+                            std::span<const PoolChance> chances = {});
 
 /*
  * What the plan's Copy puts on the clipboard, which is what tallyhorn-cli

@@ -164,6 +164,14 @@ TEST(PlanSummary, ByBetTypeWithRepeatsAndTheWholeCost) {
             "Pick-4: 1 ticket, 6 bets, counting\xE2\x80\xA6\r\n"
             "Plan: 5 tickets, 17 bets, total $15.60");
   EXPECT_EQ(PlanSummaryText(FiguresOf({}), std::nullopt).find("No tickets"), 0u);
+  // A pool's chance, once counted, ends its line; a chance of none says
+  // no price.
+  const std::vector<PoolChance> chances{{kTrifecta, 0, 0.25, WideNumber(700)}, {kExacta, 0, 0.0, WideNumber(400)}};
+  EXPECT_EQ(PlanSummaryText(figures, distinct, chances),
+            "Exacta: 2 tickets, 4 bets, 2 distinct, 2 repeats; chance 0%\r\n"
+            "Trifecta: 2 tickets, 7 bets, 5 distinct, 2 repeats; chance 25.00%, a hit must pay $28\r\n"
+            "Pick-4: 1 ticket, 6 bets, 6 distinct, 0 repeats\r\n"
+            "Plan: 5 tickets, 17 bets, total $15.60");
 }
 
 // Figures past a billion and past 64 bits are written in full, in the list

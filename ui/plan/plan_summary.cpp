@@ -2,7 +2,6 @@
 // the list with each pool's chance, a line for each scratched horse, the
 // distinct count taken off the window's thread, and Copy,
 // which puts on the clipboard what tallyhorn-cli prints for the plan.
-#include "calc/chances.h"
 #include "calc/format.h"
 #include "calc/scratches.h"
 #include "calc/summary.h"
@@ -24,32 +23,6 @@ LRESULT CALLBACK SummaryKeys(HWND summary, UINT message, WPARAM wParam, LPARAM l
   const LRESULT result = PassOn(summary, message, wParam, lParam, SummaryKeys);
   if (message == WM_GETDLGCODE) return result & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
   return result;
-}
-
-/*
- * The summary's pool lines, one per pool in the order of the figures, each
- * followed by its pool's chance to hit and what a hit must pay, as
- * tallyhorn-cli's table header words them, once the count has them:
- *   Exacta R6: 2 tickets, 4 bets, 4 distinct, 0 repeats; chance 42.40%, a hit must pay $14.15
- */
-std::string WithPoolChances(const std::string& summary, const PlanFigures& figures,
-                            const std::vector<PoolChance>& chances) {
-  if (chances.empty() || figures.tickets == 0) return summary;
-  std::string text;
-  std::size_t start = 0;
-  for (const PoolFigures& pool : figures.byPool) {
-    const std::size_t end = summary.find("\r\n", start);
-    if (end == std::string::npos) break;
-    text.append(summary, start, end - start);
-    for (const PoolChance& chance : chances) {
-      if (chance.betType != pool.betType || chance.race != pool.race) continue;
-      text += "; chance " + ChanceText(chance.chance);
-      if (chance.chance > 0) text += ", a hit must pay $" + BreakEvenText(chance.cents, chance.chance);
-    }
-    text += "\r\n";
-    start = end + 2;
-  }
-  return text + summary.substr(start);
 }
 
 void CopyNow(PlanWindowState& state, const PendingCopy& copy, const PlanDistinct& counted) {
@@ -92,7 +65,7 @@ HWND CreatePlanSummary(PlanWindowState& state, HINSTANCE instance) {
 
 void ShowSummary(PlanWindowState& state) {
   const PlanFigures figures = FiguresOf(state.plan.AfterScratches());
-  std::string text = WithPoolChances(PlanSummaryText(figures, state.distinct), figures, state.poolChances);
+  std::string text = PlanSummaryText(figures, state.distinct, state.poolChances);
   // Under the plan's line, what each scratched horse did to the tickets, as
   // tallyhorn-cli prints it.
   for (const ScratchTally& tally : state.plan.ScratchTallies()) {
